@@ -1,0 +1,94 @@
+// The cells of one table: each row is one byte string whose fields are joined
+// by the byte 0xFA, beside the table's column count.
+//
+// Copies are cheap: rows are immutable shared strings held in chunks that are
+// shared between copies (an undo snapshot costs a few pointer copies), and
+// every change copies only the chunk and the row it touches. Semantically the
+// store is a plain value: changing a copy never changes the original.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr char kFieldSeparator = '\xFA';
+
+// An immutable row string with a reference count. Copying shares the bytes.
+// Not thread-safe: the model lives on one thread.
+class SharedRow {
+ public:
+  SharedRow() noexcept = default;  // the empty row
+  explicit SharedRow(std::string_view bytes);
+  SharedRow(const SharedRow& other) noexcept;
+  SharedRow(SharedRow&& other) noexcept;
+  SharedRow& operator=(const SharedRow& other) noexcept;
+  SharedRow& operator=(SharedRow&& other) noexcept;
+  ~SharedRow();
+
+  std::string_view view() const noexcept;
+  size_t size() const noexcept;
+  // True when another handle shares these bytes (tests use it).
+  bool isShared() const noexcept;
+
+ private:
+  struct Rep;
+  void release() noexcept;
+  Rep* rep_ = nullptr;
+};
+
+// Field helpers.
+std::vector<std::string> splitRow(std::string_view row);
+std::string joinFields(const std::vector<std::string>& fields);
+// Field n without splitting the row; "" when absent or n < 0.
+std::string_view extractFieldView(std::string_view row, int n);
+std::string extractField(std::string_view row, int n);
+
+class CsvRowStore {
+ public:
+  CsvRowStore();
+
+  int rowCount() const { return rowCount_; }
+  int columnCount() const { return columnCount_; }
+
+  std::string getCell(int row, int col) const;
+  std::string_view cellView(int row, int col) const;
+  std::string getRowString(int row) const;
+  // The stored row bytes without copying; valid until the store changes.
+  std::string_view rowView(int row) const;
+  std::vector<std::string> getRowFields(int row) const;
+  std::vector<std::string> getRowCells(int row) const;
+  bool cellHasLineBreak(int row, int col) const;
+
+  bool setCell(const std::string& value, int row, int col);
+  void appendRow(const std::vector<std::string>& fields);
+  // Appends an already joined row (the reader's path); the column count is not changed.
+  void appendJoinedRow(std::string_view joined);
+  void insertFirstRow(const std::vector<std::string>& fields);
+  void insertRow(int row, bool above);
+  void insertColumn(int col, bool left);
+  void deleteRows(int first, int last);
+  void deleteColumns(int first, int last);
+  void moveColumns(int first, int last, bool toRight);
+  void resize(int rows, int cols);
+  void clear();
+  void sortRows(int col, bool ascending, int kind);
+
+  // Every row handle in order, sharing the bytes; and replacing all rows
+  // (the column count stays). Sorting permutes handles, never bytes.
+  std::vector<SharedRow> exportRows() const;
+  void importRows(std::vector<SharedRow> rows);
+
+ private:
+  using Chunk = std::vector<SharedRow>;
+  const SharedRow* findRow(int row) const;
+  SharedRow& mutableRow(int row);
+  void rebuildChunkStarts();
+
+  std::vector<std::shared_ptr<Chunk>> chunks_;
+  std::vector<int> chunkStarts_;  // index of the first row of each chunk
+  int rowCount_ = 0;
+  int columnCount_ = 0;
+};

@@ -1,0 +1,35 @@
+// Encoding detection and CSV format guessing.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <utility>
+
+#include "table/csv_definition.h"
+#include "table/csv_row_store.h"
+
+struct FormatCandidate {
+  int32_t shortRows = 0;
+  int32_t maxFields = 0;
+  CsvDefinition definition;
+};
+
+struct CsvFormatGuess {
+  CsvDefinition definition;
+  float confidence = 0;
+};
+
+struct EncodingGuess {
+  int32_t encoding = kEncodingNone;
+  int32_t bomLength = 0;
+};
+
+// Byte-order mark, then (for files under 209715200 bytes, a negative size
+// included) a UTF-8 validity test of the whole content. Leaves the stream
+// cleared at position 0.
+EncodingGuess detectEncoding(std::istream& input, int64_t fileSize);
+// Ranks eight candidate formats by how regular a table each makes of the
+// first records. Leaves the stream cleared at position 0.
+CsvFormatGuess guessCsvDefinition(std::istream& input);
+// (largest field count, short rows) over the rows after the first.
+std::pair<int, int> fieldCountStats(const CsvRowStore& rows);

@@ -1,0 +1,12 @@
+// The few operating-system services the program needs, one file per platform.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Size of a file in bytes (64-bit), -1 when it cannot be had.
+int64_t fileSize(const std::string& path);
+// USERPROFILE, or HOME where USERPROFILE is unset; "" when neither is set.
+std::string homeDirectory();
+// System clock in 100-ns ticks since 1970-01-01 UTC, divided by 1000000.
+int64_t clockStamp();
