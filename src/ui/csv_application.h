@@ -1,0 +1,148 @@
+// The application object: program-wide state of the editor, the current
+// document window and the windows built once and reused (Find and Replace,
+// Sort, processing). One global instance, `app`, built during static
+// initialisation after the theme table and the preference stores.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CsvMenu;
+class Fl_Box;
+class Fl_Button;
+class Fl_Check_Button;
+class Fl_Choice;
+class Fl_Image;
+class Fl_Input;
+class Fl_Preferences;
+class My_Fl_Button;
+class My_Fl_Double_Window;
+class My_Fl_Search_Window;
+class My_Fl_Small_Window;
+
+// Font numbers under which the grid fonts are registered.
+constexpr int kFirstGridFontNumber = 9900;
+
+class CsvApplication {
+ public:
+  // Reads the main preference store (start-up theme, fallback font, recent
+  // files) and builds the shared windows without showing them; opens no
+  // display, so it may run before main.
+  CsvApplication();
+  ~CsvApplication();
+  CsvApplication(const CsvApplication&) = delete;
+  CsvApplication& operator=(const CsvApplication&) = delete;
+
+  // Number that the next window built gets (1 at start).
+  int64_t windowCounter() const { return nextWindowNumber; }
+  // Font of the cells (0), column headers (1), row headers (2); any other
+  // context gives the fallback font.
+  int fontFor(int context) const;
+  std::map<std::string, int> fontMap() const { return fonts; }
+  std::string themeName() const { return theme; }
+  int currentWindowIndex() const { return currentWindow; }
+  // Lowest record index 0..9 whose window is w, -1 when none holds it.
+  int windowIndexOf(const My_Fl_Double_Window* w) const;
+  // index >= 0 becomes current; -1 picks the lowest record in use and
+  // changes nothing when none is.
+  void setCurrentWindow(int index);
+  void setUpdateCheckAllowed(bool allowed) { updatesAllowed = allowed; }
+  // Both store the value in the main preferences as well.
+  void setWorkDir(std::string dir);
+  void setGridFont(std::string name);
+
+  // Preferences and recent files (preferences.cpp). getPreference returns at
+  // most 4999 bytes of the stored text, or the default when it is missing.
+  static std::string getPreference(Fl_Preferences& store, std::string key, std::string defaultValue);
+  // Moves path to the front of recentFiles, keeping at most nine entries.
+  void addRecentFile(std::string path);
+
+  // Windows (window_opening.cpp). newWindow builds an empty window into the
+  // first free record, shows it and makes it current; returns its index, or
+  // -1 (after telling the user) when all ten records are in use.
+  int newWindow();
+  // index -1 stands for the current window.
+  void closeWindow(int index);
+  // Refreshes the menu bar of record index (undo switch, recent files).
+  void updateMenuFor(int index);
+
+  // Commands that open windows of their own (placeholders until they exist).
+  void editCell();
+  void sortDialog(int column);
+  // The last search hit as {column, row}; {-1, -1} when there is none.
+  std::pair<int, int> lastMatch() const { return {lastMatchCol, lastMatchRow}; }
+
+  // Colour themes (theme_switch.cpp): makes name current ("Bright" when the
+  // table lacks it), recolours every window in use and the Find and Replace
+  // window, and stores the name under "myTheme".
+  void setTheme(std::string name);
+  // The long-operation bracket of the current window (processing_window.cpp).
+  void showProcessing(std::string message, bool force);
+  void hideProcessing();
+
+  // Fields, in the order of their owners' use; read and written by name by
+  // the parts of the interface that own them.
+  bool chooserOpen = false;
+  CsvMenu* currentMenu = nullptr;  // not owned
+  My_Fl_Search_Window* findWindow = nullptr;
+  Fl_Input* findInput = nullptr;
+  My_Fl_Button* findNextButton = nullptr;
+  Fl_Input* replaceInput = nullptr;
+  My_Fl_Button* replaceButton = nullptr;
+  My_Fl_Button* replaceFindButton = nullptr;
+  My_Fl_Button* replaceAllButton = nullptr;
+  My_Fl_Button* flagMatchesButton = nullptr;
+  My_Fl_Button* unflagMatchesButton = nullptr;
+  Fl_Check_Button* ignoreCaseCheck = nullptr;
+  Fl_Check_Button* regexCheck = nullptr;
+  Fl_Box* findStatusBox = nullptr;
+  Fl_Box* scopeBox = nullptr;
+  My_Fl_Small_Window* sortWindow = nullptr;
+  My_Fl_Small_Window* typeDialogWindow = nullptr;  // set while the CSV type dialog runs
+  Fl_Choice* typeDialogEncodingChoice = nullptr;
+  bool typeDialogCancelled = false;
+  int currentWindow = 0;
+  int64_t nextWindowNumber = 1;
+  std::string workDir;
+  std::string theme = "Bright";
+  std::string gridFont = "Helvetica";
+  int lastMatchCol = -1;
+  int lastMatchRow = -1;
+  int macroWindowX = -1;
+  int macroWindowY = -1;
+  bool macroWindowOpen = false;
+  std::string currentMacroName;
+  int currentMacroLine = 0;
+  bool inputAccepted = false;
+  bool updatesAllowed = false;
+  My_Fl_Small_Window* processingWindow = nullptr;
+  Fl_Button* processingLabel = nullptr;
+  int editCellWidth = 0;  // 0 means 600 x 450
+  int editCellHeight = 0;
+  std::string lastSplitSeparator;
+  std::string lastMergeGlue;
+  Fl_Image* addMacroIcon = nullptr;  // null until the macro window's icons exist
+  Fl_Image* deleteMacroIcon = nullptr;
+  int macroIconSize = 15;
+  int fallbackFont = 0;
+  int columnHeaderFont = 0;
+  int rowHeaderFont = 0;
+  std::map<std::string, int> fonts;
+  std::vector<std::string> recentFiles;  // newest first, at most nine
+
+ private:
+  void setUpTooltips(const std::string& startTheme);
+  void registerFonts();
+  void buildFindWindow(const std::string& startTheme);
+  void buildSortWindow();
+  void buildProcessingWindow();
+  void readRecentFiles();
+};
+
+extern CsvApplication app;
+
+// The toolkit's open-document callback (never called by the X11 back end).
+void droppedFileCB(const char* path);

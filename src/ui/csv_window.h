@@ -1,0 +1,119 @@
+// Document windows: the ten window records of the program and the top-level
+// window class that each record builds (menu bar, toolbar, grid, status line).
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include <FL/Fl_Double_Window.H>
+
+class CsvGrid;
+class CsvMenu;
+class CsvTable;
+class Fl_Box;
+class Fl_Button;
+class Fl_Light_Button;
+class Fl_Widget;
+class My_Toolbar;
+
+constexpr int kMaxWindows = 10;
+
+// The top-level window of a document. While its record's grid has input off
+// (a long operation runs) it swallows every event; on focus it makes its
+// record current; it handles the font-size keys and Ctrl+A.
+class My_Fl_Double_Window : public Fl_Double_Window {
+ public:
+  My_Fl_Double_Window(int x, int y, int w, int h, const char* label = nullptr);
+  ~My_Fl_Double_Window() override;
+  int handle(int event) override;
+
+ private:
+  int handleShortcut(CsvGrid* grid);
+};
+
+// Window size for a screen: 85 % below 1500 pixels wide, 70 % up to 1799,
+// 60 % from 1800, each side rounded up.
+struct WindowSize {
+  int width;
+  int height;
+};
+WindowSize windowSizeForScreen(int screenWidth, int screenHeight);
+
+class CsvWindow {
+ public:
+  // Opens no display: the size is taken from the screen at the first build.
+  CsvWindow() = default;
+  ~CsvWindow();
+  CsvWindow(const CsvWindow&) = delete;
+  CsvWindow& operator=(const CsvWindow&) = delete;
+
+  // Builds window, widgets and a new 5 x 4 table into this record (replacing
+  // those of a closed earlier document) and shows the window. number is the
+  // "Empty <n>" number.
+  void buildWindow(int number);
+
+  // The status line shows text; then pending events are processed.
+  void setStatusText(std::string text);
+  // The window label becomes name (no modified mark).
+  void setTitle(std::string name);
+  void setPath(std::string newPath) { path = std::move(newPath); }
+  std::string filePath() const { return path; }
+  CsvMenu* menu() const { return menuBar; }
+  // Title with " *" while modified.
+  void setModified(bool m);
+  bool isModified() const { return modified; }
+  void setHasContent(bool value) { holdsContent = value; }
+  bool hasContent() const { return holdsContent; }
+  void setInUse(bool value) { inUse = value; }
+  bool isInUse() const { return inUse; }
+  // Header count synced, grid rows and columns follow the table, redraw.
+  void updateGridSize();
+  // "Full Table", "Column 'B'", "Columns 'A' > 'C'" or "Selection (A:1 > B:2)".
+  std::string selectionScopeText() const;
+  // "Selection: A1" or "Selection: Name:1 > City:3" into the status line.
+  void updateSelectionStatus();
+  // Recolours this record's widgets from the current theme; nothing when free.
+  void applyTheme();
+
+  // Undo recording points; the grid calls them before it changes a cell.
+  void pushCellUndo(const std::string& previousText, int row, int col, const std::string& description);
+  void pushTableUndo(const std::string& description);
+  bool isUndoDisabled() const { return undoDisabled; }
+
+  // Fields, in order; other parts of the interface use them by name.
+  My_Fl_Double_Window* window = nullptr;  // owned, with every widget inside
+  CsvGrid* grid = nullptr;
+  CsvTable* table = nullptr;  // owned
+  Fl_Light_Button* headerButton = nullptr;
+  int windowNumber = 0;
+  CsvMenu* menuBar = nullptr;
+  My_Toolbar* toolbar = nullptr;
+  Fl_Box* statusBox = nullptr;
+  Fl_Button* formatButton = nullptr;
+  std::string title;
+  std::string path;
+  int width = 0;  // fixed at the first build
+  int height = 0;
+  bool holdsContent = false;
+  bool modified = false;
+  bool modifiedWhileUndoOff = false;
+  std::string statusText;
+  std::string formatLabel = "UTF-8\nCOMMA";
+  bool inUse = false;
+  int savedUndoId = -1;
+  bool undoDisabled = false;
+
+ private:
+  void fixWindowSize();
+  void destroyWidgets();
+  void buildGrid();
+  void buildToolbar();
+  void buildStatusLine();
+};
+
+extern CsvWindow windows[kMaxWindows];
+
+// Progress callback of the writers; data is the CsvWindow to report in.
+void statusMessageCB(const char* text, void* data);
+// Close box of a document window: closes the record that holds it.
+void windowCloseCB(Fl_Widget* widget, void* data);
