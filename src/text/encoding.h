@@ -9,6 +9,8 @@
 // Code point -> Windows-1252 byte for the 27 assigned positions 0x80..0x9F.
 // Read-only after initialisation; its only reader is utf8ToSingleByte.
 const std::map<int32_t, unsigned char>& windows1252Map();
+// Builds a fresh copy of that table (windows1252Map builds it once, on first use).
+std::map<int32_t, unsigned char> initWindows1252Map();
 
 // Single-byte text to UTF-8. Latin 1 drops 0x80..0x9F; Windows-1252 maps its
 // 27 assigned bytes there and drops the five unassigned ones.
@@ -30,9 +32,14 @@ std::string codePointToUtf8(uint32_t codePoint);
 // Appends the UTF-8 of one code point to out (the allocation-free form).
 void appendCodePointUtf8(std::string& out, uint32_t codePoint);
 
-// UTF-8 to UTF-16 bytes (no byte-order mark).
+// UTF-8 to UTF-16 bytes (no byte-order mark). Surrogate code points written as
+// three-byte sequences become single units, so such a high+low pair becomes one
+// proper pair. Code points above U+10FFFF are dropped; a malformed sequence
+// gives U+FFFD.
 std::string utf8ToUtf16(const std::string& text, bool bigEndian);
 // UTF-8 to one byte per character: Latin 1, or Windows-1252 when windows1252.
+// U+0000..U+00FF give their own byte; a character with no byte (and a malformed
+// sequence) gives 0x7F.
 std::string utf8ToSingleByte(const std::string& text, bool windows1252);
 
 inline uint16_t makeU16(unsigned char low, unsigned char high) {

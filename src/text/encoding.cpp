@@ -1,0 +1,188 @@
+#include "text/encoding.h"
+
+#include <utf8.h>
+
+namespace {
+
+constexpr uint32_t kReplacementCharacter = 0xFFFD;
+constexpr uint32_t kMaxCodePoint = 0x10FFFF;
+
+// Windows-1252 characters of the bytes 0x80..0x9F; 0 marks the five unassigned bytes.
+constexpr uint16_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 88..8F
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98..9F
+};
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Decodes the character at text[pos] and moves pos past it. A well-formed
+// sequence (three-byte surrogates included) gives its value; a malformed one
+// gives U+FFFD and is passed over together with its continuation bytes, so
+// broken input never turns into a different real character.
+uint32_t decodeForOutput(const std::string& text, size_t& pos) {
+  const auto lead = static_cast<unsigned char>(text[pos++]);
+  if (lead < 0x80) return lead;
+  size_t trailing = 0;
+  uint32_t value = 0;
+  if (lead >= 0xC0 && lead <= 0xDF) {
+    trailing = 1;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    trailing = 2;
+    value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF7) {
+    trailing = 3;
+    value = lead & 0x07;
+  } else {
+    return kReplacementCharacter;  // stray continuation byte or impossible lead
+  }
+  size_t have = 0;
+  while (have < trailing && pos + have < text.size() &&
+         isContinuation(static_cast<unsigned char>(text[pos + have]))) {
+    value = (value << 6) | (static_cast<unsigned char>(text[pos + have]) & 0x3F);
+    ++have;
+  }
+  pos += have;
+  return have == trailing ? value : kReplacementCharacter;
+}
+
+void appendUnit(std::string& out, uint32_t unit, bool bigEndian) {
+  const auto low = static_cast<char>(unit & 0xFF);
+  const auto high = static_cast<char>((unit >> 8) & 0xFF);
+  if (bigEndian) {
+    out += high;
+    out += low;
+  } else {
+    out += low;
+    out += high;
+  }
+}
+
+std::string singleByteToUtf8(const std::string& bytes, bool windows1252) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else if (byte < 0xA0) {
+      if (windows1252 && kWindows1252High[byte - 0x80] != 0) {
+        appendCodePointUtf8(out, kWindows1252High[byte - 0x80]);
+      }
+    } else {
+      appendCodePointUtf8(out, byte);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::map<int32_t, unsigned char> initWindows1252Map() {
+  std::map<int32_t, unsigned char> map;
+  for (int offset = 0; offset < 32; ++offset) {
+    if (kWindows1252High[offset] != 0) {
+      map.emplace(kWindows1252High[offset], static_cast<unsigned char>(0x80 + offset));
+    }
+  }
+  return map;
+}
+
+const std::map<int32_t, unsigned char>& windows1252Map() {
+  static const std::map<int32_t, unsigned char> map = initWindows1252Map();
+  return map;
+}
+
+std::string latin1ToUtf8(const std::string& bytes) { return singleByteToUtf8(bytes, false); }
+
+std::string windows1252ToUtf8(const std::string& bytes) { return singleByteToUtf8(bytes, true); }
+
+void repairUtf8(std::string& text) {
+  // Nearly every line is valid already; checking first spares the copy.
+  if (utf8::is_valid(text.begin(), text.end())) return;
+  std::string repaired;
+  repaired.reserve(text.size() + 8);
+  utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(repaired), kReplacementCharacter);
+  text.swap(repaired);
+}
+
+std::string utf16UnitsToUtf8(uint16_t unit, uint16_t next) {
+  if (isHighSurrogate(unit) && isLowSurrogate(next)) {
+    const uint32_t codePoint = 0x10000 + ((static_cast<uint32_t>(unit) - 0xD800) << 10) +
+                               (static_cast<uint32_t>(next) - 0xDC00);
+    return codePointToUtf8(codePoint);
+  }
+  if (isHighSurrogate(unit) || isLowSurrogate(unit)) return codePointToUtf8(kReplacementCharacter);
+  return codePointToUtf8(unit);
+}
+
+void appendCodePointUtf8(std::string& out, uint32_t codePoint) {
+  if (codePoint <= 0x7F) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint > kMaxCodePoint) {
+    appendCodePointUtf8(out, kReplacementCharacter);
+  } else if (codePoint <= 0x7FF) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint <= 0xFFFF) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
+
+std::string codePointToUtf8(uint32_t codePoint) {
+  std::string out;
+  appendCodePointUtf8(out, codePoint);
+  return out;
+}
+
+std::string utf8ToUtf16(const std::string& text, bool bigEndian) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const uint32_t codePoint = decodeForOutput(text, pos);
+    if (codePoint > kMaxCodePoint) continue;
+    // Surrogates go out as single units, so a pair that arrived as two
+    // three-byte sequences becomes one proper surrogate pair again.
+    if (codePoint < 0x10000) {
+      appendUnit(out, codePoint, bigEndian);
+    } else {
+      appendUnit(out, 0xD7C0 + (codePoint >> 10), bigEndian);
+      appendUnit(out, 0xDC00 | (codePoint & 0x3FF), bigEndian);
+    }
+  }
+  return out;
+}
+
+std::string utf8ToSingleByte(const std::string& text, bool windows1252) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const uint32_t codePoint = decodeForOutput(text, pos);
+    if (codePoint > kMaxCodePoint) continue;
+    if (codePoint <= 0xFF) {
+      out += static_cast<char>(codePoint);
+      continue;
+    }
+    // Every Windows-1252 extra lies above U+00FF, so only such code points need the map.
+    if (windows1252) {
+      const auto found = windows1252Map().find(static_cast<int32_t>(codePoint));
+      if (found != windows1252Map().end()) {
+        out += static_cast<char>(found->second);
+        continue;
+      }
+    }
+    out += '\x7F';
+  }
+  return out;
+}
