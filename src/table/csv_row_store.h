@@ -9,15 +9,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 constexpr char kFieldSeparator = '\xFA';
 
 // An immutable row string with a reference count. Copying shares the bytes.
-// Not thread-safe: the model lives on one thread.
+// One heap block holds the count, the size and the bytes; the empty row
+// allocates nothing. Not thread-safe: the model lives on one thread.
 class SharedRow {
  public:
   SharedRow() noexcept = default;  // the empty row
@@ -42,9 +45,12 @@ class SharedRow {
 // Field helpers.
 std::vector<std::string> splitRow(std::string_view row);
 std::string joinFields(const std::vector<std::string>& fields);
-// Field n without splitting the row; "" when absent or n < 0.
+// Field n without splitting the row; "" when absent or n < 0. The view points
+// into row.
 std::string_view extractFieldView(std::string_view row, int n);
 std::string extractField(std::string_view row, int n);
+// Number of fields of a row string (separators + 1; "" holds one field).
+int fieldCountOf(std::string_view row);
 
 class CsvRowStore {
  public:
@@ -54,6 +60,7 @@ class CsvRowStore {
   int columnCount() const { return columnCount_; }
 
   std::string getCell(int row, int col) const;
+  // The cell bytes without copying; valid until the store changes.
   std::string_view cellView(int row, int col) const;
   std::string getRowString(int row) const;
   // The stored row bytes without copying; valid until the store changes.
@@ -76,6 +83,11 @@ class CsvRowStore {
   void clear();
   void sortRows(int col, bool ascending, int kind);
 
+  // The reader's deferred padding: every row among the first scanRows that
+  // holds fewer than `fields` fields gets empty fields appended up to it, and
+  // the column count becomes at least `fields`.
+  void padRowsTo(int fields, int scanRows);
+
   // Every row handle in order, sharing the bytes; and replacing all rows
   // (the column count stays). Sorting permutes handles, never bytes.
   std::vector<SharedRow> exportRows() const;
@@ -83,12 +95,20 @@ class CsvRowStore {
 
  private:
   using Chunk = std::vector<SharedRow>;
+  // Chunk index and offset in it of a row in 0..rowCount-1.
+  std::pair<size_t, int> locate(int row) const;
   const SharedRow* findRow(int row) const;
   SharedRow& mutableRow(int row);
+  // The chunk, cloned first when a copy of the store shares it.
+  Chunk& ownChunk(size_t index);
+  void insertHandle(int position, SharedRow row);
   void rebuildChunkStarts();
+  // Replaces every row by rewrite(old bytes, new bytes).
+  void rewriteEveryRow(const std::function<void(std::string_view, std::string&)>& rewrite);
 
   std::vector<std::shared_ptr<Chunk>> chunks_;
   std::vector<int> chunkStarts_;  // index of the first row of each chunk
   int rowCount_ = 0;
   int columnCount_ = 0;
+  mutable size_t lookupHint_ = 0;  // chunk of the last lookup, for sequential walks
 };

@@ -1,0 +1,299 @@
+// The row store: chunked, copy-on-write row handles and the row operations.
+#include "table/csv_row_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
+#include "table/row_fields.h"
+
+namespace {
+// Rows per chunk: a copy of a 10-million-row store copies about 2500 pointers.
+constexpr size_t kChunkRows = 4096;
+
+std::string separators(int count) { return std::string(count > 0 ? count : 0, kFieldSeparator); }
+}  // namespace
+
+CsvRowStore::CsvRowStore() = default;
+
+std::pair<size_t, int> CsvRowStore::locate(int row) const {
+  size_t index = lookupHint_;
+  auto holds = [&](size_t chunk) {
+    return chunk < chunks_.size() && row >= chunkStarts_[chunk] &&
+           row < chunkStarts_[chunk] + static_cast<int>(chunks_[chunk]->size());
+  };
+  if (!holds(index)) {
+    if (holds(index + 1)) {
+      ++index;
+    } else {
+      auto after = std::upper_bound(chunkStarts_.begin(), chunkStarts_.end(), row);
+      index = static_cast<size_t>(after - chunkStarts_.begin()) - 1;
+    }
+  }
+  lookupHint_ = index;
+  return {index, row - chunkStarts_[index]};
+}
+
+const SharedRow* CsvRowStore::findRow(int row) const {
+  if (row < 0 || row >= rowCount_) return nullptr;
+  const auto [chunk, offset] = locate(row);
+  return &(*chunks_[chunk])[offset];
+}
+
+CsvRowStore::Chunk& CsvRowStore::ownChunk(size_t index) {
+  if (chunks_[index].use_count() > 1) chunks_[index] = std::make_shared<Chunk>(*chunks_[index]);
+  return *chunks_[index];
+}
+
+SharedRow& CsvRowStore::mutableRow(int row) {
+  const auto [chunk, offset] = locate(row);
+  return ownChunk(chunk)[offset];
+}
+
+void CsvRowStore::rebuildChunkStarts() {
+  chunks_.erase(std::remove_if(chunks_.begin(), chunks_.end(), [](const auto& c) { return c->empty(); }),
+                chunks_.end());
+  chunkStarts_.resize(chunks_.size());
+  int start = 0;
+  for (size_t i = 0; i < chunks_.size(); ++i) {
+    chunkStarts_[i] = start;
+    start += static_cast<int>(chunks_[i]->size());
+  }
+  rowCount_ = start;
+  lookupHint_ = 0;
+}
+
+void CsvRowStore::insertHandle(int position, SharedRow row) {
+  if (chunks_.empty()) {
+    chunks_.push_back(std::make_shared<Chunk>());
+    chunks_.back()->reserve(kChunkRows);
+  }
+  size_t index;
+  int offset;
+  if (position >= rowCount_) {
+    index = chunks_.size() - 1;
+    offset = static_cast<int>(chunks_[index]->size());
+  } else {
+    std::tie(index, offset) = locate(position);
+  }
+  Chunk& chunk = ownChunk(index);
+  chunk.insert(chunk.begin() + offset, std::move(row));
+  if (chunk.size() > 2 * kChunkRows) {
+    auto tail = std::make_shared<Chunk>(std::make_move_iterator(chunk.begin() + kChunkRows),
+                                        std::make_move_iterator(chunk.end()));
+    chunk.erase(chunk.begin() + kChunkRows, chunk.end());
+    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(tail));
+  }
+  rebuildChunkStarts();
+}
+
+std::string CsvRowStore::getCell(int row, int col) const { return std::string(cellView(row, col)); }
+
+std::string_view CsvRowStore::cellView(int row, int col) const {
+  if (col < 0 || col >= columnCount_) return {};
+  const SharedRow* stored = findRow(row);
+  return stored ? extractFieldView(stored->view(), col) : std::string_view();
+}
+
+std::string CsvRowStore::getRowString(int row) const { return std::string(rowView(row)); }
+
+std::string_view CsvRowStore::rowView(int row) const {
+  const SharedRow* stored = findRow(row);
+  return stored ? stored->view() : std::string_view();
+}
+
+std::vector<std::string> CsvRowStore::getRowFields(int row) const {
+  const SharedRow* stored = findRow(row);
+  return stored ? splitRow(stored->view()) : std::vector<std::string>();
+}
+
+std::vector<std::string> CsvRowStore::getRowCells(int row) const {
+  std::vector<std::string> cells(static_cast<size_t>(columnCount_));
+  const SharedRow* stored = findRow(row);
+  if (!stored) return cells;
+  std::vector<std::string_view> fields;
+  splitRowViews(stored->view(), fields);
+  for (size_t i = 0; i < cells.size() && i < fields.size(); ++i) cells[i] = std::string(fields[i]);
+  return cells;
+}
+
+bool CsvRowStore::cellHasLineBreak(int row, int col) const {
+  return cellView(row, col).find('\n') != std::string_view::npos;
+}
+
+bool CsvRowStore::setCell(const std::string& value, int row, int col) {
+  if (row < 0 || row >= rowCount_ || col < 0 || col >= columnCount_) return false;
+  SharedRow& stored = mutableRow(row);
+  std::vector<std::string_view> fields;
+  splitRowViews(stored.view(), fields);
+  padFieldViews(fields, columnCount_);
+  fields[static_cast<size_t>(col)] = value;
+  std::string joined;
+  joinFieldViews(fields, joined);
+  stored = SharedRow(joined);
+  return true;
+}
+
+void CsvRowStore::appendRow(const std::vector<std::string>& fields) { appendJoinedRow(joinFields(fields)); }
+
+void CsvRowStore::appendJoinedRow(std::string_view joined) {
+  if (chunks_.empty() || chunks_.back()->size() >= kChunkRows) {
+    chunks_.push_back(std::make_shared<Chunk>());
+    chunks_.back()->reserve(kChunkRows);
+    chunkStarts_.push_back(rowCount_);
+  }
+  ownChunk(chunks_.size() - 1).emplace_back(joined);
+  ++rowCount_;
+}
+
+void CsvRowStore::insertFirstRow(const std::vector<std::string>& fields) {
+  insertHandle(0, SharedRow(joinFields(fields)));
+}
+
+void CsvRowStore::insertRow(int row, bool above) {
+  if (row < 0 || row >= rowCount_) return;
+  insertHandle(above ? row : row + 1, SharedRow(separators(columnCount_ - 1)));
+}
+
+void CsvRowStore::deleteRows(int first, int last) {
+  if (first < 0 || first > last || last >= rowCount_) return;
+  for (size_t i = 0; i < chunks_.size(); ++i) {
+    const int start = chunkStarts_[i];
+    const int end = start + static_cast<int>(chunks_[i]->size());  // one past the chunk's last row
+    if (end <= first || start > last) continue;
+    if (first <= start && last >= end - 1) {
+      chunks_[i] = std::make_shared<Chunk>();  // wholly removed: no need to clone it
+      continue;
+    }
+    Chunk& chunk = ownChunk(i);
+    const int from = std::max(first, start) - start;
+    const int to = std::min(last, end - 1) - start + 1;
+    chunk.erase(chunk.begin() + from, chunk.begin() + to);
+  }
+  rebuildChunkStarts();
+}
+
+void CsvRowStore::rewriteEveryRow(const std::function<void(std::string_view, std::string&)>& rewrite) {
+  std::string rebuilt;
+  for (size_t i = 0; i < chunks_.size(); ++i) {
+    // Rebuilding row by row keeps one copy of the data alive at a time when
+    // the chunk is not shared.
+    Chunk& chunk = ownChunk(i);
+    for (SharedRow& row : chunk) {
+      rebuilt.clear();
+      rewrite(row.view(), rebuilt);
+      row = SharedRow(rebuilt);
+    }
+  }
+}
+
+void CsvRowStore::insertColumn(int col, bool left) {
+  if (col < 0 || col >= columnCount_) return;
+  const size_t position = static_cast<size_t>(left ? col : col + 1);
+  const int count = columnCount_;
+  std::vector<std::string_view> fields;
+  rewriteEveryRow([&](std::string_view row, std::string& out) {
+    splitRowViews(row, fields);
+    padFieldViews(fields, count);
+    fields.insert(fields.begin() + static_cast<std::ptrdiff_t>(position), std::string_view());
+    joinFieldViews(fields, out);
+  });
+  ++columnCount_;
+}
+
+void CsvRowStore::deleteColumns(int first, int last) {
+  if (first < 0 || first > last || last >= columnCount_) return;
+  const int count = columnCount_;
+  std::vector<std::string_view> fields;
+  rewriteEveryRow([&](std::string_view row, std::string& out) {
+    splitRowViews(row, fields);
+    padFieldViews(fields, count);
+    fields.erase(fields.begin() + first, fields.begin() + last + 1);
+    joinFieldViews(fields, out);
+  });
+  columnCount_ -= last - first + 1;
+}
+
+void CsvRowStore::moveColumns(int first, int last, bool toRight) {
+  const bool canMove = toRight ? first >= 0 && last < columnCount_ - 1 : first > 0 && last < columnCount_;
+  if (!canMove || rowCount_ == 0 || first > last) return;
+  const int count = columnCount_;
+  std::vector<std::string_view> fields;
+  rewriteEveryRow([&](std::string_view row, std::string& out) {
+    splitRowViews(row, fields);
+    padFieldViews(fields, count);
+    auto begin = fields.begin() + first;
+    auto end = fields.begin() + last + 1;
+    if (toRight) {
+      std::rotate(begin, end, end + 1);
+    } else {
+      std::rotate(begin - 1, begin, end);
+    }
+    joinFieldViews(fields, out);
+  });
+}
+
+void CsvRowStore::resize(int rows, int cols) {
+  if (cols > columnCount_ && rowCount_ > 0) {
+    const std::string extra = separators(cols - columnCount_);
+    rewriteEveryRow([&](std::string_view row, std::string& out) {
+      out.assign(row);
+      out += extra;
+    });
+  }
+  if (rows > rowCount_) {
+    // All new rows have the same bytes, so they share one string.
+    const SharedRow blank(separators(cols - 1));
+    while (rowCount_ < rows) {
+      if (chunks_.empty() || chunks_.back()->size() >= kChunkRows) {
+        chunks_.push_back(std::make_shared<Chunk>());
+        chunks_.back()->reserve(kChunkRows);
+        chunkStarts_.push_back(rowCount_);
+      }
+      ownChunk(chunks_.size() - 1).push_back(blank);
+      ++rowCount_;
+    }
+  }
+  columnCount_ = std::max(columnCount_, cols);
+}
+
+void CsvRowStore::padRowsTo(int fields, int scanRows) {
+  const int rows = std::min(scanRows, rowCount_);
+  for (int row = 0; row < rows; ++row) {
+    const std::string_view bytes = rowView(row);
+    const int missing = fields - fieldCountOf(bytes);
+    if (missing <= 0) continue;
+    std::string widened(bytes);
+    widened += separators(missing);
+    mutableRow(row) = SharedRow(widened);
+  }
+  columnCount_ = std::max(columnCount_, fields);
+}
+
+void CsvRowStore::clear() {
+  std::vector<std::shared_ptr<Chunk>>().swap(chunks_);
+  std::vector<int>().swap(chunkStarts_);
+  rowCount_ = 0;
+  columnCount_ = 0;
+  lookupHint_ = 0;
+}
+
+std::vector<SharedRow> CsvRowStore::exportRows() const {
+  std::vector<SharedRow> rows;
+  rows.reserve(static_cast<size_t>(rowCount_));
+  for (const auto& chunk : chunks_) rows.insert(rows.end(), chunk->begin(), chunk->end());
+  return rows;
+}
+
+void CsvRowStore::importRows(std::vector<SharedRow> rows) {
+  chunks_.clear();
+  for (size_t start = 0; start < rows.size(); start += kChunkRows) {
+    const size_t end = std::min(rows.size(), start + kChunkRows);
+    auto chunk = std::make_shared<Chunk>();
+    chunk->reserve(kChunkRows);
+    chunk->insert(chunk->end(), std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(start)),
+                  std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(end)));
+    chunks_.push_back(std::move(chunk));
+  }
+  rebuildChunkStarts();
+}
