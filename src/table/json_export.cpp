@@ -1,0 +1,222 @@
+// The JSON export: one line holding an array with one value per row, laid out
+// exactly as nlohmann::json's compact, strict serialisation lays it out. The
+// rows are written straight from the row strings instead of being built as
+// JSON values first, which keeps the export free of an allocation per cell.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
+
+#include "table/csv_table.h"
+#include "table/row_cell_cursor.h"
+#include "table/safe_output_file.h"
+#include "text/text_helpers.h"
+
+namespace {
+constexpr int kProgressEveryRows = 20000;
+
+bool isCSpace(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
+bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
+
+// Length of the well-formed UTF-8 sequence at text[at] (a non-ASCII lead
+// byte), or 0 when the bytes there are not one.
+size_t utf8SequenceLength(std::string_view text, size_t at) {
+  const auto byte = [&](size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0; };
+  const auto inRange = [](unsigned char value, unsigned char low, unsigned char high) {
+    return value >= low && value <= high;
+  };
+  const unsigned char lead = byte(0);
+  if (inRange(lead, 0xC2, 0xDF)) return inRange(byte(1), 0x80, 0xBF) ? 2 : 0;
+  if (inRange(lead, 0xE0, 0xEF)) {
+    // E0 would be overlong below A0; ED above 9F would be a surrogate.
+    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+    return inRange(byte(1), low, high) && inRange(byte(2), 0x80, 0xBF) ? 3 : 0;
+  }
+  if (inRange(lead, 0xF0, 0xF4)) {
+    const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+    return inRange(byte(1), low, high) && inRange(byte(2), 0x80, 0xBF) && inRange(byte(3), 0x80, 0xBF) ? 4 : 0;
+  }
+  return 0;
+}
+
+void appendEscape(std::string& out, unsigned char byte) {
+  switch (byte) {
+    case '\b': out += "\\b"; return;
+    case '\t': out += "\\t"; return;
+    case '\n': out += "\\n"; return;
+    case '\f': out += "\\f"; return;
+    case '\r': out += "\\r"; return;
+    case '"': out += "\\\""; return;
+    case '\\': out += "\\\\"; return;
+    default: {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04x", byte);
+      out += code;
+    }
+  }
+}
+
+// Appends text as a JSON string; false when it is not valid UTF-8.
+bool appendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t plain = i;
+    while (plain < text.size()) {
+      const auto byte = static_cast<unsigned char>(text[plain]);
+      if (byte < 0x20 || byte == '"' || byte == '\\' || byte >= 0x80) break;
+      ++plain;
+    }
+    out.append(text.data() + i, plain - i);
+    i = plain;
+    if (i == text.size()) break;
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      appendEscape(out, byte);
+      ++i;
+      continue;
+    }
+    const size_t length = utf8SequenceLength(text, i);
+    if (length == 0) return false;
+    out.append(text.data() + i, length);
+    i += length;
+  }
+  out += '"';
+  return true;
+}
+
+// True for a number text that a JSON number would not carry faithfully:
+// nan and infinities (any case, any sign), hexadecimal forms, values beyond a
+// double, and integers too large for 64 bits.
+bool staysText(std::string_view text, const ParsedNumber& number) {
+  if (number.kind != 2) return false;
+  if (!std::isfinite(number.floatValue)) return true;
+  size_t p = 0;
+  while (p < text.size() && isCSpace(text[p])) ++p;
+  if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
+  const std::string_view rest = text.substr(p);
+  if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) return true;
+  for (char byte : rest) {
+    if (!isDigit(byte)) return false;
+  }
+  return true;
+}
+
+// Only texts that start, after blanks and a sign, with a digit or a point can
+// become JSON numbers; the others skip the number parsers.
+bool mayBeNumber(std::string_view text) {
+  size_t p = 0;
+  while (p < text.size() && isCSpace(text[p])) ++p;
+  if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
+  return p < text.size() && (isDigit(text[p]) || text[p] == '.');
+}
+
+class JsonRowWriter {
+ public:
+  JsonRowWriter(const CsvTable& table, bool detectTypes) : detectTypes_(detectTypes) {
+    if (!table.hasHeader) return;
+    // nlohmann's default object keeps its members sorted by key, and a
+    // repeated name keeps the last column's value.
+    std::map<std::string, int> lastColumnOfName;
+    for (int col = 0; col < table.columnCount(); ++col) {
+      const std::string name = col < static_cast<int>(table.headerNames.size()) ? table.headerNames[col] : "";
+      lastColumnOfName[name] = col;
+    }
+    for (const auto& [name, col] : lastColumnOfName) {
+      std::string key;
+      if (!appendJsonString(key, name)) keysValid_ = false;
+      members_.push_back({key + ":", col});
+    }
+    rowCells_.resize(static_cast<size_t>(table.columnCount()));
+  }
+
+  // Appends the JSON value of one stored row; false when it holds text that
+  // is not valid UTF-8 (the row is then incomplete).
+  bool appendRow(std::string& out, std::string_view row, int columnCount, bool hasHeader) {
+    RowCellCursor cursor(row);
+    if (!hasHeader) {
+      out += '[';
+      for (int col = 0; col < columnCount; ++col) {
+        if (col > 0) out += ',';
+        if (!appendValue(out, cursor.next())) return false;
+      }
+      out += ']';
+      return true;
+    }
+    if (!keysValid_) return false;
+    for (auto& cell : rowCells_) cell = cursor.next();
+    out += '{';
+    for (size_t i = 0; i < members_.size(); ++i) {
+      if (i > 0) out += ',';
+      out += members_[i].key;
+      if (!appendValue(out, rowCells_[static_cast<size_t>(members_[i].column)])) return false;
+    }
+    out += '}';
+    return true;
+  }
+
+ private:
+  struct Member {
+    std::string key;  // the escaped name and its ":"
+    int column;
+  };
+
+  bool appendValue(std::string& out, std::string_view cell) {
+    if (detectTypes_ && mayBeNumber(cell)) {
+      scratch_.assign(cell.data(), cell.size());
+      const ParsedNumber number = parseNumber(scratch_);
+      if (number.kind == 1) {
+        char digits[24];
+        const auto result = std::to_chars(digits, digits + sizeof digits, number.integerValue);
+        out.append(digits, static_cast<size_t>(result.ptr - digits));
+        return true;
+      }
+      if (number.kind == 2 && !staysText(cell, number)) {
+        out += nlohmann::json(number.floatValue).dump();
+        return true;
+      }
+    }
+    return appendJsonString(out, cell);
+  }
+
+  bool detectTypes_;
+  bool keysValid_ = true;
+  std::vector<Member> members_;
+  std::vector<std::string_view> rowCells_;
+  std::string scratch_;
+};
+
+void reportSaved(ProgressCallback callback, void* data, int row) {
+  if (callback == nullptr) return;
+  char text[500];
+  std::snprintf(text, sizeof text, "Saved %d lines to file.", row);
+  callback(text, data);
+}
+}  // namespace
+
+int CsvTable::exportJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes) const {
+  SafeOutputFile out;
+  if (!out.open(path)) return 1;
+  const int rows = cells.rowCount();
+  const int columns = cells.columnCount();
+  JsonRowWriter writer(*this, detectTypes);
+  std::string line = "[";
+  for (int row = 0; row < rows && !out.failed(); ++row) {
+    // Fetched anew for every row: the progress callback may run events that
+    // shrink the table, and a row past the end reads as empty cells.
+    const std::string_view stored = row < cells.rowCount() ? cells.rowView(row) : std::string_view();
+    if (!writer.appendRow(line, stored, columns, hasHeader)) return 1;
+    if (row + 1 < rows) line += ',';
+    out.append(line);
+    line.clear();
+    if (row + 1 < rows && row % kProgressEveryRows == 0) reportSaved(callback, data, row);
+  }
+  line += "]\n";
+  out.append(line);
+  return out.commit() ? 0 : 1;
+}
