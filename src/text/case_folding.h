@@ -1,6 +1,7 @@
 // Unicode full case folding of UTF-8 text (status C and F rows, U+0080 upward).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,9 +13,27 @@ using Utf8CaseFoldingTable = std::map<unsigned char, std::vector<std::pair<std::
 // Code point -> the code points of its folding.
 using CaseFoldingTable = std::map<int32_t, std::vector<int32_t>>;
 
-// The program-wide tables, built once and read-only afterwards.
+// One row of the folding data: a source code point and the one to three code
+// points of its folding (the first foldedCount entries of folded).
+struct CaseFoldingRow {
+  int32_t source;
+  int32_t folded[3];
+  int32_t foldedCount;
+};
+// The rows compiled into the program (generated file), in ascending source order.
+extern const CaseFoldingRow kCaseFoldingRows[];
+extern const size_t kCaseFoldingRowCount;
+
+// The program-wide tables, each built on first use (thread-safe), read-only
+// afterwards and destroyed at exit. Both hold exactly the compiled rows.
 const Utf8CaseFoldingTable& utf8CaseFolding();
 const CaseFoldingTable& caseFolding();
+
+// Builders behind the two accessors: fresh tables from the compiled rows.
+Utf8CaseFoldingTable initUtf8CaseFolding();
+CaseFoldingTable initCaseFolding();
+// A code-point table from any row list; a repeated source keeps its first row.
+CaseFoldingTable buildCaseFolding(const CaseFoldingRow* rows, size_t count);
 
 // ASCII capitals to small letters, every other folded character through the
 // table; anything else (invalid UTF-8 included) is copied byte by byte.

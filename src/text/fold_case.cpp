@@ -1,0 +1,162 @@
+// foldCaseUtf8: the same result as trying every pair of the lead byte's group
+// in utf8CaseFolding, but with a direct index by code point, so that a
+// character costs a decode and two array reads instead of a scan of up to 380
+// pairs, and runs of ASCII go at memory speed.
+#include <cstring>
+
+#include "text/case_folding.h"
+
+namespace {
+
+constexpr uint32_t kPageBits = 8;
+constexpr uint32_t kPageSize = 1u << kPageBits;
+
+struct Folded {
+  char bytes[6];
+  unsigned char length;
+};
+
+// Two-level index: page of the code point -> block of slots; a slot holds the
+// number of its folding plus one, or 0. Block 0 is empty and shared by every
+// page without a source.
+class FoldIndex {
+ public:
+  FoldIndex() : slots_(kPageSize, 0) {
+    for (const auto& [lead, pairs] : utf8CaseFolding()) {
+      for (const auto& [source, folded] : pairs) add(source, folded);
+    }
+  }
+
+  const Folded* find(uint32_t codePoint) const {
+    const uint32_t page = codePoint >> kPageBits;
+    if (page >= pageBlocks_.size()) return nullptr;
+    const uint16_t slot = slots_[pageBlocks_[page] * kPageSize + (codePoint & (kPageSize - 1))];
+    return slot == 0 ? nullptr : &folds_[slot - 1];
+  }
+
+ private:
+  void add(const std::string& source, const std::string& folded) {
+    const uint32_t codePoint = decodeSource(source);
+    const uint32_t page = codePoint >> kPageBits;
+    if (page >= pageBlocks_.size()) pageBlocks_.resize(page + 1, 0);
+    if (pageBlocks_[page] == 0) {
+      pageBlocks_[page] = static_cast<uint16_t>(slots_.size() / kPageSize);
+      slots_.resize(slots_.size() + kPageSize, 0);
+    }
+    uint16_t& slot = slots_[pageBlocks_[page] * kPageSize + (codePoint & (kPageSize - 1))];
+    if (slot != 0) return;  // the first pair for a character wins, as in a scan
+    Folded entry{};
+    std::memcpy(entry.bytes, folded.data(), folded.size());
+    entry.length = static_cast<unsigned char>(folded.size());
+    folds_.push_back(entry);
+    slot = static_cast<uint16_t>(folds_.size());
+  }
+
+  // Sources are whole, valid characters of two to four bytes.
+  static uint32_t decodeSource(const std::string& source) {
+    const auto lead = static_cast<unsigned char>(source[0]);
+    uint32_t value = lead & (source.size() == 2 ? 0x1F : source.size() == 3 ? 0x0F : 0x07);
+    for (size_t i = 1; i < source.size(); ++i) {
+      value = (value << 6) | (static_cast<unsigned char>(source[i]) & 0x3F);
+    }
+    return value;
+  }
+
+  std::vector<uint16_t> pageBlocks_;
+  std::vector<uint16_t> slots_;
+  std::vector<Folded> folds_;
+};
+
+const FoldIndex& foldIndex() {
+  static const FoldIndex index;
+  return index;
+}
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The code point of the well-formed, shortest-form character at p, with its
+// length; length 0 when the bytes there are no such character (they cannot
+// equal any source then).
+uint32_t decodeCharacter(const unsigned char* p, const unsigned char* end, size_t& length) {
+  length = 0;
+  const unsigned char lead = *p;
+  size_t size;
+  uint32_t value;
+  uint32_t smallest;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    size = 2, value = lead & 0x1F, smallest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    size = 3, value = lead & 0x0F, smallest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    size = 4, value = lead & 0x07, smallest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (static_cast<size_t>(end - p) < size) return 0;
+  for (size_t i = 1; i < size; ++i) {
+    if (!isContinuation(p[i])) return 0;
+    value = (value << 6) | (p[i] & 0x3F);
+  }
+  if (value < smallest) return 0;
+  length = size;
+  return value;
+}
+
+const unsigned char* asciiRunEnd(const unsigned char* p, const unsigned char* end) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  while (end - p >= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (word & kHighBits) break;
+    p += 8;
+  }
+  while (p < end && *p < 0x80) ++p;
+  return p;
+}
+
+void appendLoweredAscii(std::string& out, const unsigned char* begin, const unsigned char* end) {
+  const size_t at = out.size();
+  out.append(reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin));
+  char* c = &out[at];
+  for (const char* const stop = c + (end - begin); c != stop; ++c) {
+    // Branch-free so the loop vectorises.
+    *c = static_cast<char>(*c + ((static_cast<unsigned char>(*c - 'A') < 26) << 5));
+  }
+}
+
+}  // namespace
+
+void foldCaseUtf8Into(const std::string& text, std::string& out) {
+  const FoldIndex& index = foldIndex();
+  auto p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto end = p + text.size();
+  out.reserve(out.size() + text.size());
+  while (p < end) {
+    const unsigned char* runEnd = asciiRunEnd(p, end);
+    if (runEnd != p) {
+      appendLoweredAscii(out, p, runEnd);
+      p = runEnd;
+      continue;
+    }
+    size_t length;
+    const uint32_t codePoint = decodeCharacter(p, end, length);
+    const Folded* folded = length != 0 ? index.find(codePoint) : nullptr;
+    if (folded) {
+      out.append(folded->bytes, folded->length);
+      p += length;
+      continue;
+    }
+    // No pair matches: the byte and the continuation bytes after it are no
+    // lead bytes of any source, so they are copied as they are.
+    const unsigned char* copyEnd = p + 1;
+    while (copyEnd < end && isContinuation(*copyEnd)) ++copyEnd;
+    out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(copyEnd - p));
+    p = copyEnd;
+  }
+}
+
+std::string foldCaseUtf8(const std::string& text) {
+  std::string out;
+  foldCaseUtf8Into(text, out);
+  return out;
+}
