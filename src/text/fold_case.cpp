@@ -2,6 +2,7 @@
 // in utf8CaseFolding, but with a direct index by code point, so that a
 // character costs a decode and two array reads instead of a scan of up to 380
 // pairs, and runs of ASCII go at memory speed.
+#include <algorithm>
 #include <cstring>
 
 #include "text/case_folding.h"
@@ -114,15 +115,33 @@ const unsigned char* asciiRunEnd(const unsigned char* p, const unsigned char* en
   return p;
 }
 
-void appendLoweredAscii(std::string& out, const unsigned char* begin, const unsigned char* end) {
-  const size_t at = out.size();
-  out.append(reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin));
-  char* c = &out[at];
-  for (const char* const stop = c + (end - begin); c != stop; ++c) {
+void copyLoweredAscii(const unsigned char* begin, const unsigned char* end, char* out) {
+  for (; begin != end; ++begin, ++out) {
     // Branch-free so the loop vectorises.
-    *c = static_cast<char>(*c + ((static_cast<unsigned char>(*c - 'A') < 26) << 5));
+    *out = static_cast<char>(*begin + ((static_cast<unsigned char>(*begin - 'A') < 26) << 5));
   }
 }
+
+// Writes straight into the string's buffer, which is sized for output as long
+// as the input up front; it grows only when foldings are longer than their sources.
+class OutputCursor {
+ public:
+  OutputCursor(std::string& out, size_t expected) : out_(out), used_(out.size()) {
+    out_.resize(used_ + expected);
+  }
+  ~OutputCursor() { out_.resize(used_); }
+
+  // Room for count more bytes; pass the same count to advance after writing.
+  char* room(size_t count) {
+    if (out_.size() - used_ < count) out_.resize(std::max(out_.size() * 2, used_ + count));
+    return &out_[used_];
+  }
+  void advance(size_t count) { used_ += count; }
+
+ private:
+  std::string& out_;
+  size_t used_;
+};
 
 }  // namespace
 
@@ -130,11 +149,13 @@ void foldCaseUtf8Into(const std::string& text, std::string& out) {
   const FoldIndex& index = foldIndex();
   auto p = reinterpret_cast<const unsigned char*>(text.data());
   const auto end = p + text.size();
-  out.reserve(out.size() + text.size());
+  OutputCursor cursor(out, text.size());
   while (p < end) {
     const unsigned char* runEnd = asciiRunEnd(p, end);
     if (runEnd != p) {
-      appendLoweredAscii(out, p, runEnd);
+      const auto count = static_cast<size_t>(runEnd - p);
+      copyLoweredAscii(p, runEnd, cursor.room(count));
+      cursor.advance(count);
       p = runEnd;
       continue;
     }
@@ -142,7 +163,8 @@ void foldCaseUtf8Into(const std::string& text, std::string& out) {
     const uint32_t codePoint = decodeCharacter(p, end, length);
     const Folded* folded = length != 0 ? index.find(codePoint) : nullptr;
     if (folded) {
-      out.append(folded->bytes, folded->length);
+      std::memcpy(cursor.room(sizeof folded->bytes), folded->bytes, folded->length);
+      cursor.advance(folded->length);
       p += length;
       continue;
     }
@@ -150,7 +172,9 @@ void foldCaseUtf8Into(const std::string& text, std::string& out) {
     // lead bytes of any source, so they are copied as they are.
     const unsigned char* copyEnd = p + 1;
     while (copyEnd < end && isContinuation(*copyEnd)) ++copyEnd;
-    out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(copyEnd - p));
+    const auto count = static_cast<size_t>(copyEnd - p);
+    std::memcpy(cursor.room(count), p, count);
+    cursor.advance(count);
     p = copyEnd;
   }
 }
