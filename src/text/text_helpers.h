@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-// Spreadsheet column letters: 0 -> "A", 25 -> "Z", 26 -> "AA"; -1 -> "".
+// Spreadsheet column letters: 0 -> "A", 25 -> "Z", 26 -> "AA"; any negative index -> "".
 std::string columnLetters(int index);
 // Inverse of columnLetters; -1 for "", for anything but A..Z, and beyond int range.
 int columnIndexFromLetters(const std::string& letters);
@@ -21,21 +21,28 @@ std::pair<std::string, std::string> splitExtension(const std::string& path);
 // Toolkit font number of a font name: FL_COURIER 4, FL_TIMES 8, FL_SCREEN 13, else 0.
 int fontFromName(const std::string& name);
 
-// Decimal digits grouped in threes from the right with the separator between.
+// Decimal digits grouped in threes from the right with the separator between
+// (INT_MIN included).
 std::string groupThousands(int value, const std::string& separator);
-// "%0<width>d" of value.
+// "%0<width>d" of value, cut to at most 99 characters.
 std::string zeroPadded(int value, int width);
 
 bool isDigitsOnly(const std::string& text);
 bool isAllDigits(const std::string& text);
+// An optional leading "-", then digits with at most one separator byte; "" is false.
 bool isDecimalNumber(const std::string& text, char separator);
-// Whole-text tests, linear time, no recursion.
+// Whole-text tests, linear time, no recursion. isEmail answers like the
+// ECMAScript pattern (\w+)(\.|_)?(\w*)@(\w+)(\.(\w+))+, isDate like
+// \d+[.|-]\d+[.|-]\d+ (separators ".", "-" and "|").
 bool isEmail(const std::string& text);
 bool isDate(const std::string& text);
-// True when every cell looks like a column name rather than data.
+// True when every cell looks like a column name rather than data: not empty,
+// not starting with a number in double range, no e-mail, date or "://", none
+// of the characters {}*?!,.;"'§$%&/\=+. A row without cells is true.
 bool isHeaderRow(const std::vector<std::string>& cells);
 
-// True when current ("%d.%d.%d.%d") is lower than other.
+// True when current ("%d.%d.%d.%d", parts not read are 0, over-long numbers
+// saturate) is lower than other.
 bool isOlderVersion(const std::string& current, const std::string& other);
 
 struct ParsedNumber {
@@ -43,9 +50,12 @@ struct ParsedNumber {
   int64_t integerValue = 0;
   double floatValue = 0;
 };
+// Kind 1 when the whole text is a base-10 long long, else kind 2 when it is
+// a double in range (hex, inf and nan forms too), else kind 0.
 ParsedNumber parseNumber(const std::string& text);
 
 // Splits at separator; with maxPieces != 0 at most maxPieces pieces are cut
-// off before the rest becomes the last piece.
+// off before the rest becomes the last piece. An empty separator cuts one
+// empty piece at most, whatever maxPieces says.
 std::vector<std::string> splitString(const std::string& separator, const std::string& text,
                                      uint64_t maxPieces);
