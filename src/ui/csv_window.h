@@ -113,6 +113,9 @@ class CsvWindow {
 
 extern CsvWindow windows[kMaxWindows];
 
+// The record in use whose grid is grid; null when none (a dialog's grid).
+CsvWindow* recordOfGrid(const CsvGrid* grid);
+
 // Progress callback of the writers; data is the CsvWindow to report in.
 void statusMessageCB(const char* text, void* data);
 // Close box of a document window: closes the record that holds it.
