@@ -5,6 +5,7 @@
 #include <istream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "table/csv_definition.h"
@@ -13,6 +14,9 @@
 // Number of fields -> number of records that had it (before padding).
 using FieldCountHistogram = std::map<int, int>;
 
+// Records between two progress reports ("Parsed 25000 lines.").
+constexpr int kProgressEveryRecords = 25000;
+
 // State carried from one physical line to the next: an open quoted field.
 class CsvLineParser {
  public:
@@ -20,19 +24,34 @@ class CsvLineParser {
   std::string pending;     // the text of that open field so far
 
   // Reads the stream from its current position and appends the records to
-  // rows. maxRecords 0 means no limit; padRows fills short records up to the
-  // widest and widens earlier rows. A record left open at the end of the
-  // input is kept with the text read so far.
+  // rows (callers pass an empty store). maxRecords 0 means no limit; padRows
+  // fills short records up to the widest and widens earlier rows. A record
+  // left open at the end of the input is kept with the text read so far,
+  // without the input's final line end. Progress goes to reportStatus every
+  // kProgressEveryRecords records. Reads the stream in large blocks, so after
+  // a read that stopped at maxRecords the stream position lies somewhere past
+  // the last record; at the end of the input the stream has eofbit set.
   FieldCountHistogram readCsv(std::istream& input, CsvRowStore& rows, const CsvDefinition& definition,
                               int32_t maxRecords, bool padRows);
 
+  // The same read, one line at a time through getLineEncoded and parseLine,
+  // with the same rows, histogram and progress as readCsv. It is the plain
+  // statement of the format that readCsv is tested against.
+  FieldCountHistogram readCsvLineByLine(std::istream& input, CsvRowStore& rows, const CsvDefinition& definition,
+                                        int32_t maxRecords, bool padRows);
+
   // Splits one physical UTF-8 line into fields, carrying an open quoted field.
+  // Time is linear in the bytes of the line, however long the open field.
   void parseLine(std::vector<std::string>& fields, const std::string& line, const CsvDefinition& definition);
 };
 
 // One physical line of bytes; LF, CR LF and CR end it, NUL bytes are dropped.
+// At the end of the input an empty line sets eofbit only; a last line without
+// a line end comes back with the stream good. A stream not good at entry gets failbit.
 std::istream& getLineAnyEnding(std::istream& input, std::string& line);
-// One physical line in the given encoding, as UTF-8 for UTF-16.
+// One physical line in the given encoding, as UTF-8 for UTF-16 (a broken
+// surrogate gives U+FFFD and the unit after it is kept). Encodings without a
+// decoder (0, 4, 5, unknown) consume the whole input and give an empty line.
 std::istream& getLineEncoded(std::istream& input, std::string& line, int32_t encoding);
 
 struct CodeUnit {
@@ -40,3 +59,11 @@ struct CodeUnit {
   uint32_t unit;  // the assembled unit
 };
 CodeUnit readCodeUnit(std::streambuf& buffer, int width, bool bigEndian);
+
+// Shared by both read paths.
+// Skips the byte-order mark; a shorter input leaves the stream not good.
+void skipLeadingBytes(std::istream& input, int32_t count);
+// A raw line in the given encoding made UTF-8 (repair, Latin 1, Windows-1252).
+void convertLineToUtf8(std::string& line, int32_t encoding);
+// "Parsed <records> lines." at every kProgressEveryRecords-th record.
+void reportReadProgress(int records);

@@ -1,6 +1,7 @@
 // Encoding detection and CSV format guessing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <utility>
@@ -24,12 +25,17 @@ struct EncodingGuess {
   int32_t bomLength = 0;
 };
 
+// The guess reads at most this many bytes of the text once, and every
+// candidate parses its first ten records from them.
+constexpr size_t kGuessPrefixBytes = size_t(4) << 20;
+
 // Byte-order mark, then (for files under 209715200 bytes, a negative size
-// included) a UTF-8 validity test of the whole content. Leaves the stream
-// cleared at position 0.
+// included) a UTF-8 validity test of the whole content, read in blocks.
+// Leaves the stream cleared at position 0.
 EncodingGuess detectEncoding(std::istream& input, int64_t fileSize);
 // Ranks eight candidate formats by how regular a table each makes of the
-// first records. Leaves the stream cleared at position 0.
+// first ten records; confidence 0.25 to 1.0. Leaves the stream cleared at
+// position 0.
 CsvFormatGuess guessCsvDefinition(std::istream& input);
 // (largest field count, short rows) over the rows after the first.
 std::pair<int, int> fieldCountStats(const CsvRowStore& rows);

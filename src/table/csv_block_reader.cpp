@@ -1,0 +1,150 @@
+// CsvLineParser::readCsv: the read in large blocks, each record parsed
+// straight into its row string. Rows, histogram and progress are those of
+// readCsvLineByLine.
+#include <utf8.h>
+
+#include <cstring>
+
+#include "table/csv_line_source.h"
+#include "table/csv_reader.h"
+#include "table/csv_record_builder.h"
+#include "text/encoding.h"
+
+namespace {
+size_t firstHighByte(std::string_view bytes) {
+  size_t i = 0;
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    if (word & kHighBits) break;
+  }
+  for (; i < bytes.size(); ++i) {
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return i;
+  }
+  return bytes.size();
+}
+
+// The line as convertLineToUtf8 would leave it, copied only when it changes.
+std::string_view toUtf8(std::string_view raw, int32_t encoding, std::string& scratch) {
+  switch (encoding) {
+    case kEncodingNone:
+    case kEncodingUtf8: {
+      const size_t high = firstHighByte(raw);
+      if (high == raw.size() || utf8::is_valid(raw.begin() + high, raw.end())) return raw;
+      break;
+    }
+    case kEncodingLatin1:
+    case kEncodingWindows1252:
+      if (firstHighByte(raw) == raw.size()) return raw;
+      break;
+    default: return raw;
+  }
+  scratch.assign(raw);
+  convertLineToUtf8(scratch, encoding);
+  return scratch;
+}
+
+// Counts equal field counts in a row before touching the map.
+class HistogramTally {
+ public:
+  explicit HistogramTally(FieldCountHistogram& histogram) : histogram_(histogram) {}
+  ~HistogramTally() { flush(); }
+  void add(int count) {
+    if (count != count_) {
+      flush();
+      count_ = count;
+    }
+    ++tally_;
+  }
+
+ private:
+  void flush() {
+    if (tally_) histogram_[count_] += tally_;
+    tally_ = 0;
+  }
+  FieldCountHistogram& histogram_;
+  int count_ = -1;
+  int tally_ = 0;
+};
+
+// Padding as the line-by-line read does it (every wider record widens the
+// rows stored so far), but for a store that starts empty the widening waits
+// for the end of the read, so that a file whose records keep getting wider
+// costs one pass instead of one per new width.
+class RowPadding {
+ public:
+  RowPadding(CsvRowStore& rows, bool enabled)
+      : rows_(rows), enabled_(enabled), eager_(rows.rowCount() > 0 || rows.columnCount() > 0) {}
+
+  void apply(RecordBuilder& record) {
+    if (!enabled_) return;
+    const int count = record.fieldCount();
+    if (count > widest_) {
+      if (eager_) {
+        rows_.resize(0, count);
+      } else {
+        rowsToWiden_ = rows_.rowCount();
+      }
+      widest_ = count;
+    } else {
+      record.padTo(widest_);
+    }
+  }
+
+  void finish() {
+    if (enabled_ && !eager_ && widest_ > 0) rows_.padRowsTo(widest_, rowsToWiden_);
+  }
+
+ private:
+  CsvRowStore& rows_;
+  bool enabled_;
+  bool eager_;
+  int widest_ = 0;
+  int rowsToWiden_ = 0;
+};
+}  // namespace
+
+FieldCountHistogram CsvLineParser::readCsv(std::istream& input, CsvRowStore& rows, const CsvDefinition& definition,
+                                           int32_t maxRecords, bool padRows) {
+  FieldCountHistogram histogram;
+  skipLeadingBytes(input, definition.skipBytes);
+  if (!input.good()) {
+    input.setstate(std::ios::failbit);
+    return histogram;
+  }
+  const std::unique_ptr<LineSource> source = makeLineSource(input, definition.encoding);
+  RecordBuilder record(definition);
+  if (continuing == 1) record.resumeOpenField(pending);
+  continuing = 0;
+  pending.clear();
+  RowPadding padding(rows, padRows);
+  int records = 0;
+  {
+    HistogramTally tally(histogram);
+    std::string scratch;
+    std::string_view line;
+    for (;;) {
+      const bool endRead = !source->nextLine(line);
+      const bool keepOpenRecord = endRead && record.isOpen();
+      if (keepOpenRecord) {
+        // The input ended inside a quoted field: keep what was read.
+        record.closeOpenField();
+      } else {
+        record.addLine(toUtf8(line, definition.encoding, scratch));
+        if (record.isOpen()) continue;
+      }
+      // The end-of-input read makes a record that is padded and counted as
+      // progress but neither stored nor put in the histogram.
+      const bool store = !endRead || keepOpenRecord;
+      if (store) tally.add(record.fieldCount());
+      padding.apply(record);
+      if (store) rows.appendJoinedRow(record.row());
+      reportReadProgress(++records);
+      if (endRead || (maxRecords != 0 && records >= maxRecords)) break;
+    }
+  }
+  padding.finish();
+  if (source->exhausted()) input.setstate(std::ios::eofbit);
+  return histogram;
+}

@@ -1,0 +1,205 @@
+#include "table/csv_line_source.h"
+
+#include <cstring>
+
+#include "table/csv_definition.h"
+#include "text/encoding.h"
+
+namespace {
+constexpr size_t kBlockBytes = size_t(1) << 20;
+constexpr size_t kUnknown = static_cast<size_t>(-1);
+constexpr uint32_t kReplacement = 0xFFFD;
+
+// Bytes: LF, CR LF and CR end a line, NUL bytes are dropped.
+class ByteLineSource : public LineSource {
+ public:
+  explicit ByteLineSource(std::istream& input) : in_(input) {}
+
+  bool nextLine(std::string_view& line) override {
+    carry_.clear();
+    for (;;) {
+      if (in_.position == in_.end && !refill()) {
+        line = carry_;
+        return !carry_.empty();
+      }
+      if (skipLineFeed_) {
+        skipLineFeed_ = false;
+        if (in_.data()[in_.position] == '\n') {
+          ++in_.position;
+          continue;
+        }
+      }
+      const size_t stop = std::min(find(nextLineFeed_, '\n'), find(nextReturn_, '\r'));
+      const char* begin = in_.data() + in_.position;
+      const bool hasNul = find(nextNul_, '\0') < stop;
+      if (stop == in_.end) {
+        appendWithoutNul(begin, stop - in_.position);
+        in_.position = stop;
+        continue;
+      }
+      skipLineFeed_ = in_.data()[stop] == '\r';
+      if (carry_.empty() && !hasNul && !carried_) {
+        line = std::string_view(begin, stop - in_.position);
+      } else {
+        appendWithoutNul(begin, stop - in_.position);
+        line = carry_;
+      }
+      carried_ = false;
+      in_.position = stop + 1;
+      return true;
+    }
+  }
+
+  bool exhausted() const override { return in_.exhausted(); }
+
+ private:
+  bool refill() {
+    nextLineFeed_ = nextReturn_ = nextNul_ = kUnknown;
+    carried_ = true;
+    return in_.refill();
+  }
+
+  // Each cached position is searched again only once the reading passed it,
+  // so every byte is searched for each character at most once.
+  size_t find(size_t& cached, char c) {
+    if (cached == kUnknown || cached < in_.position) {
+      const char* base = in_.data();
+      const void* hit = std::memchr(base + in_.position, c, in_.end - in_.position);
+      cached = hit ? static_cast<size_t>(static_cast<const char*>(hit) - base) : in_.end;
+    }
+    return cached;
+  }
+
+  void appendWithoutNul(const char* bytes, size_t count) {
+    const char* end = bytes + count;
+    while (bytes < end) {
+      const void* nul = std::memchr(bytes, '\0', static_cast<size_t>(end - bytes));
+      const char* stop = nul ? static_cast<const char*>(nul) : end;
+      carry_.append(bytes, static_cast<size_t>(stop - bytes));
+      bytes = stop + (nul ? 1 : 0);
+    }
+  }
+
+  BlockInput in_;
+  std::string carry_;
+  bool carried_ = false;  // the line began before the current block
+  bool skipLineFeed_ = false;
+  size_t nextLineFeed_ = kUnknown;
+  size_t nextReturn_ = kUnknown;
+  size_t nextNul_ = kUnknown;
+};
+
+// UTF-16 units up to U+000A, decoded to UTF-8; one CR at the end is removed.
+class Utf16LineSource : public LineSource {
+ public:
+  Utf16LineSource(std::istream& input, bool bigEndian) : in_(input), bigEndian_(bigEndian) {}
+
+  bool nextLine(std::string_view& line) override {
+    line_.clear();
+    const bool atEnd = readUnits();
+    const bool endRead = atEnd && line_.empty();
+    if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    line = line_;
+    return !endRead;
+  }
+
+  bool exhausted() const override { return in_.exhausted(); }
+
+ private:
+  // True when the input ended; false when U+000A ended the line.
+  bool readUnits() {
+    uint32_t unit = 0;
+    bool haveUnit = false;
+    for (;;) {
+      if (!haveUnit && !takeUnit(unit)) return true;
+      haveUnit = false;
+      if (unit == 0x000A) return false;
+      if (isLowSurrogate(unit)) {
+        appendCodePointUtf8(line_, kReplacement);
+      } else if (!isHighSurrogate(unit)) {
+        appendCodePointUtf8(line_, unit);
+      } else {
+        uint32_t next = 0;
+        if (!takeUnit(next)) {
+          appendCodePointUtf8(line_, kReplacement);
+          return true;
+        }
+        if (isLowSurrogate(next)) {
+          appendCodePointUtf8(line_, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+        } else {
+          // A broken pair: the unit after it stands on its own.
+          appendCodePointUtf8(line_, kReplacement);
+          unit = next;
+          haveUnit = true;
+        }
+      }
+    }
+  }
+
+  bool takeUnit(uint32_t& unit) {
+    while (in_.end - in_.position < 2) {
+      if (!in_.refill()) {
+        in_.position = in_.end;  // a cut unit is dropped
+        return false;
+      }
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(in_.data() + in_.position);
+    unit = bigEndian_ ? makeU16(bytes[1], bytes[0]) : makeU16(bytes[0], bytes[1]);
+    in_.position += 2;
+    return true;
+  }
+
+  BlockInput in_;
+  bool bigEndian_;
+  std::string line_;
+};
+
+// No decoder: the whole input is consumed and only the end-of-input read is left.
+class DrainLineSource : public LineSource {
+ public:
+  explicit DrainLineSource(std::istream& input) : in_(input) {}
+
+  bool nextLine(std::string_view& line) override {
+    do {
+      in_.position = in_.end;
+    } while (in_.refill());
+    line = std::string_view();
+    return false;
+  }
+
+  bool exhausted() const override { return in_.exhausted(); }
+
+ private:
+  BlockInput in_;
+};
+}  // namespace
+
+BlockInput::BlockInput(std::istream& input)
+    : source_(input.rdbuf()), buffer_(new char[kBlockBytes]), capacity_(kBlockBytes) {}
+
+bool BlockInput::refill() {
+  if (exhausted_ || !source_) return false;
+  const size_t kept = end - position;
+  std::memmove(buffer_.get(), buffer_.get() + position, kept);
+  position = 0;
+  end = kept;
+  const std::streamsize got = source_->sgetn(buffer_.get() + end, static_cast<std::streamsize>(capacity_ - end));
+  if (got <= 0) {
+    exhausted_ = true;
+    return false;
+  }
+  end += static_cast<size_t>(got);
+  return true;
+}
+
+std::unique_ptr<LineSource> makeLineSource(std::istream& input, int32_t encoding) {
+  switch (encoding) {
+    case kEncodingUtf8:
+    case kEncodingLatin1:
+    case kEncodingPassThrough:
+    case kEncodingWindows1252: return std::make_unique<ByteLineSource>(input);
+    case kEncodingUtf16Le: return std::make_unique<Utf16LineSource>(input, false);
+    case kEncodingUtf16Be: return std::make_unique<Utf16LineSource>(input, true);
+    default: return std::make_unique<DrainLineSource>(input);
+  }
+}

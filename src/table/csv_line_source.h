@@ -1,0 +1,42 @@
+// Physical lines of a stream, read in large blocks: the fast counterpart of
+// getLineEncoded, with the same lines and the same end-of-input read.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The stream's bytes in blocks, read with one sgetn call per block.
+class BlockInput {
+ public:
+  explicit BlockInput(std::istream& input);
+  // Keeps the bytes not yet consumed, reads more after them; false when no
+  // new byte came (the input is exhausted).
+  bool refill();
+  bool exhausted() const { return exhausted_; }
+
+  const char* data() const { return buffer_.get(); }
+  size_t position = 0;  // first byte not consumed
+  size_t end = 0;       // one past the last byte read
+
+ private:
+  std::streambuf* source_;
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_;
+  bool exhausted_ = false;
+};
+
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  // The next physical line (raw bytes, or UTF-8 for UTF-16), valid until the
+  // next call. False for the end-of-input read: the input ended before any
+  // byte of a line, and line is empty.
+  virtual bool nextLine(std::string_view& line) = 0;
+  virtual bool exhausted() const = 0;
+};
+
+// The line source for an encoding code, reading from input.
+std::unique_ptr<LineSource> makeLineSource(std::istream& input, int32_t encoding);

@@ -1,0 +1,43 @@
+// Splits physical lines into one record, written straight as a row string
+// (fields joined by 0xFA): the same splitting as CsvLineParser::parseLine,
+// without a string per field.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "table/csv_definition.h"
+
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(const CsvDefinition& definition);
+
+  // Starts a record inside an open quoted field that holds text.
+  void resumeOpenField(std::string_view text);
+  // Splits one physical UTF-8 line; it continues the record while a quoted
+  // field is open, else it starts a new one.
+  void addLine(std::string_view line);
+  // The input ended inside a quoted field: that field ends the record.
+  void closeOpenField();
+  // Appends empty fields up to count.
+  void padTo(int count);
+
+  bool isOpen() const { return inQuotes_; }
+  // Fields of the record (complete records only).
+  int fieldCount() const { return fields_; }
+  std::string_view row() const { return std::string_view(buffer_.data(), length_); }
+
+ private:
+  void reserve(size_t extra);
+
+  char delimiter_;
+  char quote_;
+  char escape_;
+  bool hasEscape_;
+  bool special_[256];  // bytes that stop a run of ordinary text
+  std::string buffer_;  // its size is the capacity; length_ bytes are used
+  size_t length_ = 0;
+  int fields_ = 0;  // fields ended so far; the open last one is not counted
+  bool inQuotes_ = false;
+};
