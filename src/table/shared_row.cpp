@@ -47,9 +47,10 @@ SharedRow::SharedRow(const SharedRow& other) noexcept : rep_(other.rep_) {
 SharedRow::SharedRow(SharedRow&& other) noexcept : rep_(other.rep_) { other.rep_ = nullptr; }
 
 SharedRow& SharedRow::operator=(const SharedRow& other) noexcept {
-  if (other.rep_) ++other.rep_->count;
+  Rep* shared = other.rep_;  // other may be *this, which release() empties
+  if (shared) ++shared->count;
   release();
-  rep_ = other.rep_;
+  rep_ = shared;
   return *this;
 }
 
