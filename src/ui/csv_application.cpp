@@ -10,7 +10,6 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Tooltip.H>
 
-#include "icons/icons.h"
 #include "text/case_folding.h"
 #include "text/encoding.h"
 #include "text/text_helpers.h"
@@ -75,8 +74,6 @@ CsvApplication::CsvApplication() {
   buildFindWindow(startTheme);
   buildSortWindow();
   buildProcessingWindow();
-  addMacroIcon = scaledPixmap(kAddMacroIconXpm, macroIconSize);
-  deleteMacroIcon = scaledPixmap(kDeleteMacroIconXpm, macroIconSize);
   fallbackFont = fontFromName(getPreference(appPreferences, "gridTextFont", "FL_HELVETICA"));
   readRecentFiles();
 }
@@ -180,6 +177,8 @@ int CsvApplication::fontFor(int context) const {
 }
 
 int CsvApplication::windowIndexOf(const My_Fl_Double_Window* w) const {
+  // Free records hold no window: a null pointer must not match them.
+  if (!w) return -1;
   for (int i = 0; i < kMaxWindows; ++i) {
     if (windows[i].window == w) return i;
   }

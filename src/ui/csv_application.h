@@ -124,7 +124,9 @@ class CsvApplication {
   int editCellHeight = 0;
   std::string lastSplitSeparator;
   std::string lastMergeGlue;
-  Fl_Image* addMacroIcon = nullptr;  // null until the macro window's icons exist
+  // Scaling an image parses its colours, which opens the display: the macro
+  // window makes these when it first needs them, not the constructor.
+  Fl_Image* addMacroIcon = nullptr;
   Fl_Image* deleteMacroIcon = nullptr;
   int macroIconSize = 15;
   int fallbackFont = 0;

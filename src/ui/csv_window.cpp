@@ -112,6 +112,8 @@ void CsvWindow::buildWindow(int number) {
   const int x = (Fl::w() - width) / 2 + 40 * k - 40;
   const int y = (Fl::h() - height) / 2 + 40 * k - 40;
   table = new CsvTable(5, 4);
+  // A positioned window joins the current group, if any: keep it top-level.
+  Fl_Group::current(nullptr);
   window = new My_Fl_Double_Window(x, y, width, height);
   window->color(currentColor("win_bg"));
   setTitle(title);

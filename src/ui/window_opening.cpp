@@ -30,7 +30,8 @@ void CsvApplication::closeWindow(int index) {
   if (index < 0 || index >= kMaxWindows) return;
   CsvWindow& record = windows[index];
   if (chooserOpen || !record.isInUse()) return;
-  Fl_Window* next = Fl::next_window(record.window);
+  // The toolkit's window list holds only shown windows.
+  Fl_Window* next = record.window && record.window->shown() ? Fl::next_window(record.window) : nullptr;
   while (next && !next->shown()) next = Fl::next_window(next);
   record.setPath("");
   record.setInUse(false);
