@@ -4,6 +4,7 @@
 #include <utf8.h>
 
 #include <cstring>
+#include <vector>
 
 #include "table/csv_line_source.h"
 #include "table/csv_reader.h"
@@ -71,7 +72,8 @@ class HistogramTally {
 // Padding as the line-by-line read does it (every wider record widens the
 // rows stored so far), but for a store that starts empty the widening waits
 // for the end of the read, so that a file whose records keep getting wider
-// costs one pass instead of one per new width.
+// costs one pass instead of one per new width. Rows stored between two
+// widenings all have the width of the first of them.
 class RowPadding {
  public:
   RowPadding(CsvRowStore& rows, bool enabled)
@@ -84,7 +86,7 @@ class RowPadding {
       if (eager_) {
         rows_.resize(0, count);
       } else {
-        rowsToWiden_ = rows_.rowCount();
+        widths_.push_back({rows_.rowCount(), count});
       }
       widest_ = count;
     } else {
@@ -93,15 +95,24 @@ class RowPadding {
   }
 
   void finish() {
-    if (enabled_ && !eager_ && widest_ > 0) rows_.padRowsTo(widest_, rowsToWiden_);
+    if (!enabled_ || eager_) return;
+    for (size_t i = 0; i < widths_.size(); ++i) {
+      const int end = i + 1 < widths_.size() ? widths_[i + 1].firstRow : rows_.rowCount();
+      rows_.appendEmptyFields(widths_[i].firstRow, end, widest_ - widths_[i].width);
+    }
+    rows_.raiseColumnCount(widest_);
   }
 
  private:
+  struct Width {
+    int firstRow;
+    int width;
+  };
   CsvRowStore& rows_;
   bool enabled_;
   bool eager_;
   int widest_ = 0;
-  int rowsToWiden_ = 0;
+  std::vector<Width> widths_;
 };
 }  // namespace
 

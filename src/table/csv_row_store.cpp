@@ -257,18 +257,18 @@ void CsvRowStore::resize(int rows, int cols) {
   columnCount_ = std::max(columnCount_, cols);
 }
 
-void CsvRowStore::padRowsTo(int fields, int scanRows) {
-  const int rows = std::min(scanRows, rowCount_);
-  for (int row = 0; row < rows; ++row) {
-    const std::string_view bytes = rowView(row);
-    const int missing = fields - fieldCountOf(bytes);
-    if (missing <= 0) continue;
-    std::string widened(bytes);
-    widened += separators(missing);
+void CsvRowStore::appendEmptyFields(int firstRow, int endRow, int count) {
+  if (count <= 0) return;
+  const std::string extra = separators(count);
+  std::string widened;
+  for (int row = std::max(firstRow, 0); row < std::min(endRow, rowCount_); ++row) {
+    widened.assign(rowView(row));
+    widened += extra;
     mutableRow(row) = SharedRow(widened);
   }
-  columnCount_ = std::max(columnCount_, fields);
 }
+
+void CsvRowStore::raiseColumnCount(int count) { columnCount_ = std::max(columnCount_, count); }
 
 void CsvRowStore::clear() {
   std::vector<std::shared_ptr<Chunk>>().swap(chunks_);

@@ -83,10 +83,10 @@ class CsvRowStore {
   void clear();
   void sortRows(int col, bool ascending, int kind);
 
-  // The reader's deferred padding: every row among the first scanRows that
-  // holds fewer than `fields` fields gets empty fields appended up to it, and
-  // the column count becomes at least `fields`.
-  void padRowsTo(int fields, int scanRows);
+  // The reader's deferred padding: rows firstRow..endRow-1 get count empty
+  // fields appended; and the column count becomes at least count, rows untouched.
+  void appendEmptyFields(int firstRow, int endRow, int count);
+  void raiseColumnCount(int count);
 
   // Every row handle in order, sharing the bytes; and replacing all rows
   // (the column count stays). Sorting permutes handles, never bytes.
