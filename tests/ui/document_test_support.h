@@ -80,7 +80,7 @@ class PreferenceGuard {
   }
 
  private:
-  const std::string kAbsent = std::string("\x01absent", 7);
+  const std::string kAbsent = std::string("\x01" "absent");
   std::map<std::string, std::string> saved;
 };
 
