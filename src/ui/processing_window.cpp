@@ -46,6 +46,9 @@ void CsvApplication::showProcessing(std::string message, bool force) {
   processingWindow->callback(ignoreCloseCB, nullptr);
   processingWindow->set_modal();
   processingWindow->show();
+  // One event pass alone can come before the window is mapped, and the
+  // message would stay undrawn until the operation's first progress report.
+  processingWindow->wait_for_expose();
   Fl::check();
 }
 
