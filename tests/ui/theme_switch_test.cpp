@@ -4,11 +4,16 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Light_Button.H>
 
 #include <string>
 #include <vector>
 
 #include "ui/csv_application.h"
+#include "ui/csv_grid.h"
+#include "ui/csv_menu.h"
+#include "ui/csv_window.h"
+#include "ui/document_test_support.h"
 #include "ui/preferences.h"
 #include "ui/themes.h"
 #include "ui/widgets.h"
@@ -29,6 +34,7 @@ bool sameStyle(const ButtonStyle& a, const ButtonStyle& b) {
 }  // namespace
 
 TEST(ThemeSwitch, MakesTheNameCurrentAndStoresIt) {
+  PreferenceGuard keep({"myTheme"});
   struct Case {
     const char* name;
     const char* expected;
@@ -51,6 +57,7 @@ TEST(ThemeSwitch, MakesTheNameCurrentAndStoresIt) {
 }
 
 TEST(ThemeSwitch, RecoloursTheFindAndReplaceWindow) {
+  PreferenceGuard keep({"myTheme"});
   ASSERT_NE(app.findWindow, nullptr);
   for (const char* theme : {"Dark", "Solarized Bright", "Bright"}) {
     app.setTheme(theme);
@@ -71,5 +78,21 @@ TEST(ThemeSwitch, RecoloursTheFindAndReplaceWindow) {
         EXPECT_TRUE(sameStyle(button->style(), buttonStyleOf(theme, kOrdinaryButton))) << theme;
       }
     }
+  }
+}
+
+TEST(ThemeSwitch, RecoloursAnOpenDocumentWindowAtOnce) {
+  PreferenceGuard keep({"myTheme"});
+  OpenedWindows opened;
+  CsvWindow& record = opened.open();
+  ASSERT_TRUE(record.isInUse());
+  for (const char* theme : {"Dark", "Solarized Dark", "Bright"}) {
+    app.setTheme(theme);
+    EXPECT_EQ(record.window->color(), themeColor(theme, "win_bg")) << theme;
+    EXPECT_EQ(record.toolbar->color(), themeColor(theme, "toolbar_bg")) << theme;
+    EXPECT_EQ(record.menuBar->color(), themeColor(theme, "toolbar_bg")) << theme;
+    EXPECT_EQ(record.statusBox->color(), themeColor(theme, "statusbar_bg")) << theme;
+    EXPECT_EQ(record.grid->color(), themeColor(theme, "table_bg")) << theme;
+    EXPECT_EQ(record.headerButton->selection_color(), themeColor(theme, "header_button_on")) << theme;
   }
 }
