@@ -12,6 +12,7 @@
 #include "ui/csv_application.h"
 #include "ui/csv_grid.h"
 #include "ui/csv_window.h"
+#include "ui/document_test_support.h"
 #include "ui/themes.h"
 #include "ui/widgets.h"
 
@@ -140,4 +141,18 @@ TEST(Processing, NoTableInTheCurrentRecordIsASmallTable) {
   app.hideProcessing();
   EXPECT_FALSE(processingShown());
   app.currentWindow = saved;
+}
+
+TEST(Processing, DocumentWindowIgnoresKeysInsideTheBracket) {
+  OpenedWindows opened;
+  CsvWindow& record = opened.open();
+  app.setCurrentWindow(app.windowIndexOf(record.window));
+  record.grid->zoomReset();
+  app.showProcessing("Opening file ...", true);
+  pressKey(record.window, '=', FL_CTRL);
+  EXPECT_EQ(record.grid->textSize(), 14) << "the zoom key was swallowed";
+  app.hideProcessing();
+  pressKey(record.window, '=', FL_CTRL);
+  EXPECT_EQ(record.grid->textSize(), 16) << "input is back after the bracket";
+  record.grid->zoomReset();
 }
