@@ -1,5 +1,5 @@
-// Our own XPM images. Each is a null-free array of XPM lines that Fl_Pixmap
-// (or scaledPixmap) reads; transparent backgrounds are the colour "None".
+// Our own XPM images. Each is an array of XPM lines that Fl_Pixmap (or
+// scaledPixmap) reads; transparent backgrounds are the colour "None".
 // Drawn by src/icons/draw_icons.py, which writes the .cpp files here.
 #pragma once
 

@@ -99,9 +99,9 @@ Fl_Button* addToolbarButton(My_Toolbar* toolbar, const char* tooltip, Fl_Image* 
                             Fl_Callback* callback, void* data, int size,
                             const std::string& label, int labelSize);
 
-// Adds a flat light button with the label (also its tooltip; the pointer is
-// kept) in the theme's toolbar colours, its light "header_button_on"; width 0
-// leaves it 0 x 22, any other width makes it width x 32. Owned by the toolbar.
+// Adds a flat light button showing a copy of label (also its tooltip) in the
+// theme's toolbar colours, its light "header_button_on"; width 0 leaves it
+// 0 x 22, any other width makes it width x 32. Owned by the toolbar.
 Fl_Light_Button* addToolbarToggle(My_Toolbar* toolbar, const char* label,
                                   Fl_Callback* callback, void* data, int width);
 
