@@ -92,6 +92,7 @@ class CsvGrid : public Fl_Table {
   void drawHeader(const CellLook& look, int x, int y, int w, int h);
   void drawDataCell(int row, int col, int x, int y, int w, int h);
   void followEditor();
+  int handlePush();
   int handleKey();
   int handleTab(const std::vector<int>& selection);
   int handleEnter(const std::vector<int>& selection);

@@ -52,13 +52,22 @@ int CsvGrid::handle(int event) {
         anchorRow = selection[0];
         anchorCol = selection[1];
       }
-      return Fl_Table::handle(event);
+      return handlePush();
     case FL_RELEASE:
       if (Fl::event_button() == FL_LEFT_MOUSE) handleRelease(selection);
       return Fl_Table::handle(event);
     default:
       return Fl_Table::handle(event);
   }
+}
+
+int CsvGrid::handlePush() {
+  const bool wasEditing = isEditing() && Fl::focus() == editor;
+  const int used = Fl_Table::handle(FL_PUSH);
+  // A click beside the open editor leaves it open but takes the keys from
+  // it, so that typing starts on the clicked cell (storing the editor first).
+  if (wasEditing && Fl::focus() == editor && !Fl::event_inside(editor)) Fl::focus(this);
+  return used;
 }
 
 int CsvGrid::handleKey() {
