@@ -2,18 +2,20 @@
 // format, and the single-line form that the clipboard uses.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "table/csv_table.h"
-#include "table/row_cell_cursor.h"
 #include "table/safe_output_file.h"
 #include "text/encoding.h"
 
 namespace {
 constexpr int kProgressEveryRows = 20000;
 
-// Quotes and doubles the bytes of cells for one definition, classifying each
-// byte by one table look-up so that a plain cell is scanned once and copied.
+// Quotes and doubles the bytes of cells for one definition. Each byte is
+// classified by one table look-up while the row is scanned for its field
+// ends and copied, and the line is written through a pointer into a buffer
+// large enough for the worst case, so a row costs one pass and no allocation.
 class CsvFieldEncoder {
  public:
   explicit CsvFieldEncoder(const CsvDefinition& definition)
@@ -31,40 +33,87 @@ class CsvFieldEncoder {
     if (definition.escape != definition.quote) mark(definition.escape, kDoubled);
   }
 
-  bool needsQuoting(std::string_view cell) const { return needsQuoting(cell, classesOf(cell)); }
+  bool needsQuoting(std::string_view cell) const { return needsQuoting(cell.empty(), classesOf(cell)); }
 
-  void appendField(std::string& line, std::string_view cell) const {
-    const unsigned char seen = classesOf(cell);
-    const bool quoted = needsQuoting(cell, seen);
-    if (quoted) line += quote_;
-    if (seen & kDoubled) {
-      for (char byte : cell) {
-        if (classes_[static_cast<unsigned char>(byte)] & kDoubled) line += byte;
-        line += byte;
+  // The line of exactly columnCount cells of a stored row, as
+  // CsvRowStore::getRowCells gives them; valid until scratch changes.
+  std::string_view encodeRow(std::string& scratch, std::string_view row, int columnCount) const {
+    char* out = reserve(scratch, row.size(), static_cast<size_t>(columnCount));
+    const char* const begin = out;
+    const char* p = row.data();
+    const char* const end = p + row.size();
+    for (int col = 0; col < columnCount; ++col) {
+      if (col > 0) *out++ = delimiter_;
+      // Copied while it is scanned; the rare cell that needs quotes or
+      // doubled bytes is written again over the copy.
+      char* const field = out;
+      const char* const cell = p;
+      unsigned char seen = 0;
+      while (p < end && *p != kFieldSeparator) {
+        seen |= classOf(*p);
+        *out++ = *p++;
       }
-    } else {
-      line.append(cell.data(), cell.size());
+      if ((seen & kDoubled) || needsQuoting(cell == p, seen)) out = writeField(field, cell, p, seen);
+      if (p < end) ++p;  // past the separator; a short row yields empty cells
     }
-    if (quoted) line += quote_;
+    return {begin, static_cast<size_t>(out - begin)};
   }
 
-  char delimiter() const { return delimiter_; }
+  std::string encodeCells(const std::vector<std::string>& cells) const {
+    size_t bytes = 0;
+    for (const auto& cell : cells) bytes += cell.size();
+    std::string line;
+    char* out = reserve(line, bytes, cells.size());
+    const char* const begin = out;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (i > 0) *out++ = delimiter_;
+      const std::string& cell = cells[i];
+      out = writeField(out, cell.data(), cell.data() + cell.size(), classesOf(cell));
+    }
+    line.resize(static_cast<size_t>(out - begin));
+    return line;
+  }
 
  private:
   enum : unsigned char { kForcesQuotes = 1, kDoubled = 2, kNotDigit = 4 };
 
   void mark(char byte, unsigned char classes) { classes_[static_cast<unsigned char>(byte)] |= classes; }
+  unsigned char classOf(char byte) const { return classes_[static_cast<unsigned char>(byte)]; }
 
   unsigned char classesOf(std::string_view cell) const {
     unsigned char seen = 0;
-    for (char byte : cell) seen |= classes_[static_cast<unsigned char>(byte)];
+    for (char byte : cell) seen |= classOf(byte);
     return seen;
   }
 
-  bool needsQuoting(std::string_view cell, unsigned char seen) const {
+  bool needsQuoting(bool empty, unsigned char seen) const {
     if (quoting_ == kQuoteAllFields) return true;
-    if (quoting_ == kQuoteAllStrings && !cell.empty() && (seen & kNotDigit)) return true;
+    if (quoting_ == kQuoteAllStrings && !empty && (seen & kNotDigit)) return true;
     return (seen & kForcesQuotes) != 0;
+  }
+
+  // Room for the worst case: every byte doubled, two quotes and a delimiter
+  // per cell. The buffer only grows, so it is filled with zeros rarely.
+  static char* reserve(std::string& buffer, size_t bytes, size_t cells) {
+    const size_t worst = 2 * bytes + 3 * cells;
+    if (buffer.size() < worst) buffer.resize(worst);
+    return buffer.data();
+  }
+
+  char* writeField(char* out, const char* begin, const char* end, unsigned char seen) const {
+    const bool quoted = needsQuoting(begin == end, seen);
+    if (quoted) *out++ = quote_;
+    if (seen & kDoubled) {
+      for (const char* p = begin; p < end; ++p) {
+        if (classOf(*p) & kDoubled) *out++ = *p;
+        *out++ = *p;
+      }
+    } else {
+      std::memcpy(out, begin, static_cast<size_t>(end - begin));
+      out += end - begin;
+    }
+    if (quoted) *out++ = quote_;
+    return out;
   }
 
   unsigned char classes_[256] = {};
@@ -78,11 +127,11 @@ bool isWrittenAsUtf8(int32_t encoding) {
          encoding != kEncodingWindows1252;
 }
 
-void appendEncoded(SafeOutputFile& out, const std::string& text, int32_t encoding) {
+void appendEncoded(SafeOutputFile& out, std::string_view line, int32_t encoding) {
   if (isWrittenAsUtf8(encoding)) {
-    out.append(text);
+    out.append(line);
   } else {
-    out.append(CsvTable::encodeForOutput(text, encoding));
+    out.append(CsvTable::encodeForOutput(std::string(line), encoding));
   }
 }
 
@@ -90,15 +139,6 @@ std::string_view byteOrderMark(int32_t encoding) {
   if (encoding == kEncodingUtf16Le) return "\xFF\xFE";
   if (encoding == kEncodingUtf16Be) return "\xFE\xFF";
   return {};
-}
-
-// Exactly columnCount cells, as CsvRowStore::getRowCells gives them.
-void appendRowLine(std::string& line, std::string_view row, int columnCount, const CsvFieldEncoder& encoder) {
-  RowCellCursor cursor(row);
-  for (int col = 0; col < columnCount; ++col) {
-    if (col > 0) line += encoder.delimiter();
-    encoder.appendField(line, cursor.next());
-  }
 }
 
 void reportSaved(ProgressCallback callback, void* data, int row) {
@@ -117,12 +157,11 @@ int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* 
   const CsvFieldEncoder encoder(definition);
   const std::string lineBreak = encodeForOutput(definition.lineBreak, encoding);
   out.append(byteOrderMark(encoding));
-  std::string line;
   if (hasHeader) {
-    line = joinCsvLine(headerNames, definition);
-    appendEncoded(out, line, encoding);
+    appendEncoded(out, encoder.encodeCells(headerNames), encoding);
     out.append(lineBreak);
   }
+  std::string scratch;
   const int rows = cells.rowCount();
   const int64_t first = firstRow < 0 ? 0 : firstRow;
   const int64_t last = firstRow < 0 || lastRow < 0 ? int64_t{rows} - 1 : lastRow;
@@ -132,9 +171,7 @@ int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* 
     // Fetched anew for every row: the progress callback may run events that
     // shrink the table, and a row past the end reads as empty cells.
     const std::string_view stored = row < cells.rowCount() ? cells.rowView(row) : std::string_view();
-    line.clear();
-    appendRowLine(line, stored, cells.columnCount(), encoder);
-    appendEncoded(out, line, encoding);
+    appendEncoded(out, encoder.encodeRow(scratch, stored, cells.columnCount()), encoding);
     out.append(lineBreak);
     if (row % kProgressEveryRows == 0) reportSaved(callback, data, row);
   }
@@ -142,13 +179,7 @@ int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* 
 }
 
 std::string CsvTable::joinCsvLine(const std::vector<std::string>& fields, CsvDefinition definition) {
-  const CsvFieldEncoder encoder(definition);
-  std::string line;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) line += encoder.delimiter();
-    encoder.appendField(line, fields[i]);
-  }
-  return line;
+  return CsvFieldEncoder(definition).encodeCells(fields);
 }
 
 std::string CsvTable::cellsToCsvLine(const std::vector<std::string>& fields, CsvDefinition definition) {

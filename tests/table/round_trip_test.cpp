@@ -1,0 +1,138 @@
+// Every format the program writes must read back to the cells it was given.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "file_test_helpers.h"
+#include "small_tables.h"
+#include "table/csv_reader.h"
+#include "table/csv_table.h"
+
+namespace {
+const std::vector<std::string> kAsciiPieces = {"a",  "Z",  "0",  "7",  " ", ",", ";",  "\t", "|",    ":",  "*",
+                                               "\"", "\"\"", "\\", "\\\"", "\r", "\n", "\r\n", "-", "."};
+const std::vector<std::string> kLatin1Pieces = {"\xC3\xA9", "\xC3\x9F", "\xC3\xBF", "\xC2\xA0"};
+const std::vector<std::string> kWindows1252Pieces = {"\xE2\x82\xAC", "\xC5\xA0", "\xE2\x84\xA2"};
+const std::vector<std::string> kWiderPieces = {"\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
+
+// The characters a cell may hold in a file of this encoding.
+std::vector<std::string> piecesFor(int32_t encoding) {
+  std::vector<std::string> pieces = kAsciiPieces;
+  pieces.insert(pieces.end(), kLatin1Pieces.begin(), kLatin1Pieces.end());
+  if (encoding != kEncodingLatin1) pieces.insert(pieces.end(), kWindows1252Pieces.begin(), kWindows1252Pieces.end());
+  if (encoding != kEncodingLatin1 && encoding != kEncodingWindows1252) {
+    pieces.insert(pieces.end(), kWiderPieces.begin(), kWiderPieces.end());
+  }
+  return pieces;
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The reader joins the lines of a quoted field with LF: the byte encodings
+// end a line at CR LF and at a lone CR, UTF-16 only at LF (dropping a CR
+// before it), so those are the line breaks a cell comes back with.
+std::string asReadBack(const std::string& cell, int32_t encoding) {
+  const std::string unified = replaceAll(cell, "\r\n", "\n");
+  const bool utf16 = encoding == kEncodingUtf16Le || encoding == kEncodingUtf16Be;
+  return utf16 ? unified : replaceAll(unified, "\r", "\n");
+}
+
+Rows readBack(const std::string& bytes, CsvDefinition definition) {
+  const bool utf16 = definition.encoding == kEncodingUtf16Le || definition.encoding == kEncodingUtf16Be;
+  definition.skipBytes = utf16 ? 2 : 0;
+  std::istringstream input(bytes);
+  CsvRowStore store;
+  CsvLineParser().readCsv(input, store, definition, 0, true);
+  Rows rows;
+  for (int r = 0; r < store.rowCount(); ++r) rows.push_back(store.getRowCells(r));
+  return rows;
+}
+
+std::vector<CsvDefinition> everyDefinition() {
+  std::vector<CsvDefinition> definitions;
+  for (int32_t encoding : {kEncodingUtf8, kEncodingUtf16Le, kEncodingUtf16Be, kEncodingLatin1, kEncodingWindows1252}) {
+    for (char delimiter : {',', ';', '\t', '|', ':', '*'}) {
+      for (int32_t quoting : {kQuoteWhenNeeded, kQuoteAllFields, kQuoteAllStrings}) {
+        for (char escape : {'"', '\\'}) {
+          CsvDefinition definition;
+          definition.encoding = encoding;
+          definition.delimiter = delimiter;
+          definition.quoting = quoting;
+          definition.escape = escape;
+          definitions.push_back(definition);
+        }
+      }
+    }
+  }
+  return definitions;
+}
+
+std::string describe(const CsvDefinition& definition) {
+  return "encoding " + std::to_string(definition.encoding) + ", delimiter " +
+         std::to_string(static_cast<int>(definition.delimiter)) + ", quoting " + std::to_string(definition.quoting) +
+         ", escape " + std::string(1, definition.escape);
+}
+}  // namespace
+
+TEST(RoundTrip, EveryDefinitionReadsBackTheCellsItWrote) {
+  std::mt19937 random(1709);
+  ScratchFolder folder;
+  const std::string path = folder.file("table.csv");
+  for (const CsvDefinition& definition : everyDefinition()) {
+    const std::vector<std::string> pieces = piecesFor(definition.encoding);
+    const auto cellText = [&] {
+      std::string cell;
+      for (size_t n = random() % 5; n > 0; --n) cell += pieces[random() % pieces.size()];
+      return cell;
+    };
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(describe(definition) + ", round " + std::to_string(round));
+      const int rows = 1 + static_cast<int>(random() % 12);
+      const int columns = 1 + static_cast<int>(random() % 4);
+      CsvTable table(rows, columns);
+      table.setDefinition(definition);
+      Rows expected;
+      if (round == 1) {
+        table.hasHeader = true;
+        table.headerNames.clear();
+        for (int c = 0; c < columns; ++c) table.headerNames.push_back(cellText());
+        expected.push_back({});
+        for (const auto& name : table.headerNames) expected.back().push_back(asReadBack(name, definition.encoding));
+      }
+      for (int r = 0; r < rows; ++r) {
+        expected.push_back({});
+        for (int c = 0; c < columns; ++c) {
+          const std::string cell = cellText();
+          table.setCell(cell, r, c);
+          expected.back().push_back(asReadBack(cell, definition.encoding));
+        }
+      }
+      ASSERT_EQ(table.saveCsv(path, nullptr, nullptr, false, -1, -1), 0);
+      EXPECT_EQ(readBack(readWholeFile(path), definition), expected);
+    }
+  }
+}
+
+TEST(RoundTrip, AwkwardCellsReadBackUnchanged) {
+  // Cells at the edges of the quoting rules, each through every definition.
+  const std::vector<std::string> cells = {
+      "",        " ",       " lead",  "trail ", "\"",      "\"\"",        "\"quoted\"", "a\"b",
+      "\\",      "C:\\temp", "end\\",  "\\\"",   "\\\\\"",  "a\nb",        "\n",         "12",
+      "-3",      "007",     "a,b;c\td|e:f*g",   "x\"\ny", "\xC3\xA9t\xC3\xA9"};
+  for (const CsvDefinition& definition : everyDefinition()) {
+    SCOPED_TRACE(describe(definition));
+    CsvTable table = columnTable(cells);
+    table.setDefinition(definition);
+    ScratchFolder folder;
+    ASSERT_EQ(table.saveCsv(folder.file("t.csv"), nullptr, nullptr, false, -1, -1), 0);
+    EXPECT_EQ(readBack(readWholeFile(folder.file("t.csv")), definition), rowsOf(table));
+  }
+}
