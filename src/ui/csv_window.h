@@ -2,11 +2,15 @@
 // window class that each record builds (menu bar, toolbar, grid, status line).
 #pragma once
 
+#include <deque>
 #include <string>
 #include <utility>
 
 #include <FL/Fl_Double_Window.H>
 
+#include "ui/undo_state.h"
+
+struct CsvDefinition;
 class CsvGrid;
 class CsvMenu;
 class CsvTable;
@@ -74,11 +78,32 @@ class CsvWindow {
   void updateSelectionStatus();
   // Recolours this record's widgets from the current theme; nothing when free.
   void applyTheme();
+  // The format button's label becomes a copy of the encoding and delimiter
+  // names on two lines ("UTF-8\nCOMMA"); its tooltip stays. Nothing when free.
+  void showDefinition(const CsvDefinition& definition);
+  // The modal "CSV Information" page of this record's file, table size and
+  // format; returns when the user closes it.
+  void showInformation();
 
   // Undo recording points; the grid calls them before it changes a cell.
   void pushCellUndo(const std::string& previousText, int row, int col, const std::string& description);
   void pushTableUndo(const std::string& description);
   bool isUndoDisabled() const { return undoDisabled; }
+  // Undo history (undo_history.cpp). undo applies and removes the newest
+  // entry and sets the modified mark from the saved state; nothing while
+  // undo is disabled.
+  void undo();
+  bool canUndo() const { return !undoHistory.empty(); }
+  // Removes the newest entry without applying it; nothing when empty.
+  void discardLastUndo();
+  // Removes every entry. The saved state stays reachable only when the
+  // table is in it now; otherwise no later undo step clears the mark.
+  void clearUndo();
+  // Off: the history is emptied and nothing is recorded until enableUndo.
+  void disableUndo();
+  void enableUndo() { undoDisabled = false; }
+  // The newest entry (none: the empty history) stands for the saved file.
+  void markSaved();
 
   // Fields, in order; other parts of the interface use them by name.
   My_Fl_Double_Window* window = nullptr;  // owned, with every widget inside
@@ -100,6 +125,7 @@ class CsvWindow {
   std::string statusText;
   std::string formatLabel = "UTF-8\nCOMMA";
   bool inUse = false;
+  std::deque<UndoState> undoHistory;  // oldest first, no size limit
   int savedUndoId = -1;
   bool undoDisabled = false;
 
