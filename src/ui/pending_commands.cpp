@@ -10,7 +10,3 @@ void CsvApplication::editCell() {
 void CsvApplication::sortDialog(int) {
   windows[currentWindow].setStatusText("Sorting is not available yet.");
 }
-
-void CsvWindow::pushCellUndo(const std::string&, int, int, const std::string&) {}
-
-void CsvWindow::pushTableUndo(const std::string&) {}
