@@ -6,6 +6,7 @@
 #include <FL/Fl_Menu_Item.H>
 
 #include "ui/csv_application.h"
+#include "ui/undo_history.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ const std::vector<MenuItemSpec> kMenuItems = {
     {"&File/&Set CSV Properties ...", 0, 0, nullptr},
     {"&File/&Info", FL_CTRL + 'i', kDivider, nullptr},
     {"&File/&Quit", 0, kDivider, nullptr},
-    {"&Edit/&Undo", FL_CTRL + 'z', kDivider, nullptr},
+    {"&Edit/&Undo", FL_CTRL + 'z', kDivider, [] { undoCB(nullptr, nullptr); }},
     {"&Edit/&Copy", FL_CTRL + 'c', 0, nullptr},
     {"&Edit/&Paste", FL_CTRL + 'v', 0, nullptr},
     {"&Edit/&Paste with format ...", FL_CTRL + FL_SHIFT + 'v', 0, nullptr},
@@ -50,7 +51,7 @@ const std::vector<MenuItemSpec> kMenuItems = {
     {"&Edit/&Delete Column(s)", 0, kDivider, nullptr},
     {"&Edit/&Split Column ...", 0, 0, nullptr},
     {"&Edit/&Merge Columns ...", 0, kDivider, nullptr},
-    {"&Edit/&Disable Undo ...", 0, kDivider, nullptr},
+    {"&Edit/&Disable Undo ...", 0, kDivider, [] { disableUndoCB(nullptr, nullptr); }},
     {"&Edit/&Preferences...", 0, kDivider, nullptr},
     {"&Data/&Find ...", FL_CTRL + 'f', kDivider, nullptr},
     {"&Data/&Sort ...", FL_ALT + 's', kDivider, nullptr},
