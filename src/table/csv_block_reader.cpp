@@ -1,49 +1,33 @@
 // CsvLineParser::readCsv: the read in large blocks, each record parsed
 // straight into its row string. Rows, histogram and progress are those of
 // readCsvLineByLine.
-#include <utf8.h>
-
 #include <cstring>
 #include <vector>
 
 #include "table/csv_line_source.h"
 #include "table/csv_reader.h"
 #include "table/csv_record_builder.h"
+#include "table/utf8_validity.h"
 #include "text/encoding.h"
 
 namespace {
-size_t firstHighByte(std::string_view bytes) {
-  size_t i = 0;
-  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes.data() + i, sizeof word);
-    if (word & kHighBits) break;
-  }
-  for (; i < bytes.size(); ++i) {
-    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return i;
-  }
-  return bytes.size();
-}
-
 // The line as convertLineToUtf8 would leave it, copied only when it changes.
-std::string_view toUtf8(std::string_view raw, int32_t encoding, std::string& scratch) {
+std::string_view toUtf8(std::string_view raw, int32_t encoding, bool knownValid, std::string& scratch) {
   switch (encoding) {
     case kEncodingNone:
     case kEncodingUtf8: {
-      const size_t high = firstHighByte(raw);
-      if (high == raw.size() || utf8::is_valid(raw.begin() + high, raw.end())) return raw;
+      if (knownValid || isValidUtf8(raw)) return raw;
       break;
     }
     case kEncodingLatin1:
     case kEncodingWindows1252:
-      if (firstHighByte(raw) == raw.size()) return raw;
+      if (firstNonAsciiByte(raw) == raw.size()) return raw;
       break;
-    default: return raw;
+    default: return raw;  // already followed by slack
   }
   scratch.assign(raw);
   convertLineToUtf8(scratch, encoding);
-  return scratch;
+  return withSlack(scratch);
 }
 
 // Counts equal field counts in a row before touching the map.
@@ -142,7 +126,7 @@ FieldCountHistogram CsvLineParser::readCsv(std::istream& input, CsvRowStore& row
         // The input ended inside a quoted field: keep what was read.
         record.closeOpenField();
       } else {
-        record.addLine(toUtf8(line, definition.encoding, scratch));
+        record.addLine(toUtf8(line, definition.encoding, source->lineIsValidUtf8(), scratch));
         if (record.isOpen()) continue;
       }
       // The end-of-input read makes a record that is padded and counted as

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "table/csv_definition.h"
+#include "table/utf8_validity.h"
 #include "text/encoding.h"
 
 namespace {
@@ -13,14 +14,14 @@ constexpr uint32_t kReplacement = 0xFFFD;
 // Bytes: LF, CR LF and CR end a line, NUL bytes are dropped.
 class ByteLineSource : public LineSource {
  public:
-  explicit ByteLineSource(std::istream& input) : in_(input) {}
+  ByteLineSource(std::istream& input, bool checksUtf8) : in_(input), checksUtf8_(checksUtf8) {}
 
   bool nextLine(std::string_view& line) override {
     carry_.clear();
     for (;;) {
       if (in_.position == in_.end && !refill()) {
-        line = carry_;
-        return !carry_.empty();
+        line = withSlack(carry_);
+        return !line.empty();
       }
       if (skipLineFeed_) {
         skipLineFeed_ = false;
@@ -40,9 +41,11 @@ class ByteLineSource : public LineSource {
       skipLineFeed_ = in_.data()[stop] == '\r';
       if (carry_.empty() && !hasNul && !carried_) {
         line = std::string_view(begin, stop - in_.position);
+        lineIsValid_ = stop <= validEnd_;
       } else {
+        lineIsValid_ = false;
         appendWithoutNul(begin, stop - in_.position);
-        line = carry_;
+        line = withSlack(carry_);
       }
       carried_ = false;
       in_.position = stop + 1;
@@ -51,12 +54,27 @@ class ByteLineSource : public LineSource {
   }
 
   bool exhausted() const override { return in_.exhausted(); }
+  bool lineIsValidUtf8() const override { return lineIsValid_; }
 
  private:
   bool refill() {
     nextLineFeed_ = nextReturn_ = nextNul_ = kUnknown;
     carried_ = true;
-    return in_.refill();
+    if (!in_.refill()) return false;
+    if (checksUtf8_) checkBlock();
+    return true;
+  }
+
+  // One test of the block up to its last line end spares a test per line:
+  // the lines of valid UTF-8 cut at line ends are valid themselves.
+  void checkBlock() {
+    validEnd_ = 0;
+    size_t lastBreak = in_.end;
+    while (lastBreak > in_.position && in_.data()[lastBreak - 1] != '\n' && in_.data()[lastBreak - 1] != '\r') {
+      --lastBreak;
+    }
+    const std::string_view region(in_.data() + in_.position, lastBreak - in_.position);
+    if (lastBreak > in_.position && isValidUtf8(region)) validEnd_ = lastBreak;
   }
 
   // Each cached position is searched again only once the reading passed it,
@@ -81,6 +99,9 @@ class ByteLineSource : public LineSource {
   }
 
   BlockInput in_;
+  bool checksUtf8_;
+  size_t validEnd_ = 0;  // the block is valid UTF-8 up to here
+  bool lineIsValid_ = false;
   std::string carry_;
   bool carried_ = false;  // the line began before the current block
   bool skipLineFeed_ = false;
@@ -99,7 +120,7 @@ class Utf16LineSource : public LineSource {
     const bool atEnd = readUnits();
     const bool endRead = atEnd && line_.empty();
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
-    line = line_;
+    line = withSlack(line_);
     return !endRead;
   }
 
@@ -174,8 +195,14 @@ class DrainLineSource : public LineSource {
 };
 }  // namespace
 
+std::string_view withSlack(std::string& text) {
+  const size_t size = text.size();
+  text.append(kLineSlack, '\0');
+  return std::string_view(text.data(), size);
+}
+
 BlockInput::BlockInput(std::istream& input)
-    : source_(input.rdbuf()), buffer_(new char[kBlockBytes]), capacity_(kBlockBytes) {}
+    : source_(input.rdbuf()), buffer_(new char[kBlockBytes + kLineSlack]()), capacity_(kBlockBytes) {}
 
 bool BlockInput::refill() {
   if (exhausted_ || !source_) return false;
@@ -194,10 +221,10 @@ bool BlockInput::refill() {
 
 std::unique_ptr<LineSource> makeLineSource(std::istream& input, int32_t encoding) {
   switch (encoding) {
-    case kEncodingUtf8:
+    case kEncodingUtf8: return std::make_unique<ByteLineSource>(input, true);
     case kEncodingLatin1:
     case kEncodingPassThrough:
-    case kEncodingWindows1252: return std::make_unique<ByteLineSource>(input);
+    case kEncodingWindows1252: return std::make_unique<ByteLineSource>(input, false);
     case kEncodingUtf16Le: return std::make_unique<Utf16LineSource>(input, false);
     case kEncodingUtf16Be: return std::make_unique<Utf16LineSource>(input, true);
     default: return std::make_unique<DrainLineSource>(input);

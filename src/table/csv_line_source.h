@@ -8,6 +8,13 @@
 #include <string>
 #include <string_view>
 
+// Every line a source hands out is followed by at least this many readable
+// bytes of unspecified value, so that parsing may read it in 16-byte blocks.
+constexpr size_t kLineSlack = 16;
+
+// Gives text as a line followed by kLineSlack readable bytes; text keeps them.
+std::string_view withSlack(std::string& text);
+
 // The stream's bytes in blocks, read with one sgetn call per block.
 class BlockInput {
  public:
@@ -36,6 +43,8 @@ class LineSource {
   // byte of a line, and line is empty.
   virtual bool nextLine(std::string_view& line) = 0;
   virtual bool exhausted() const = 0;
+  // True when the last line is known to be valid UTF-8 (it needs no repair).
+  virtual bool lineIsValidUtf8() const { return false; }
 };
 
 // The line source for an encoding code, reading from input.

@@ -1,13 +1,12 @@
 #include "table/format_guess.h"
 
-#include <utf8.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "table/csv_reader.h"
 #include "table/memory_stream.h"
+#include "table/utf8_validity.h"
 
 namespace {
 constexpr int64_t kUtf8TestLimitBytes = 209715200;
@@ -45,7 +44,7 @@ size_t sequenceBoundary(const std::string& bytes) {
   return cut;
 }
 
-// utf8::is_valid over the whole stream, one block at a time.
+// The UTF-8 test over the whole stream, one block at a time.
 bool streamIsValidUtf8(std::istream& input) {
   std::streambuf& source = *input.rdbuf();
   std::string block;
@@ -54,9 +53,9 @@ bool streamIsValidUtf8(std::istream& input) {
     block.resize(carried + kValidationBlockBytes);
     const std::streamsize got = source.sgetn(&block[carried], static_cast<std::streamsize>(kValidationBlockBytes));
     block.resize(carried + static_cast<size_t>(std::max<std::streamsize>(got, 0)));
-    if (got <= 0) return utf8::is_valid(block.begin(), block.end());
+    if (got <= 0) return isValidUtf8(block);
     const size_t cut = sequenceBoundary(block);
-    if (!utf8::is_valid(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(cut))) return false;
+    if (!isValidUtf8(std::string_view(block).substr(0, cut))) return false;
     block.erase(0, cut);
     carried = block.size();
   }

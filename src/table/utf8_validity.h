@@ -1,0 +1,10 @@
+// A fast test for well-formed UTF-8 (the reader's hot path). Gives the same
+// answer as utfcpp's utf8::is_valid: overlong forms, surrogates, code points
+// above U+10FFFF and cut sequences are invalid.
+#pragma once
+
+#include <string_view>
+
+bool isValidUtf8(std::string_view text);
+// Index of the first byte of 0x80 or above; text.size() when there is none.
+size_t firstNonAsciiByte(std::string_view text);
