@@ -2,125 +2,15 @@
 // format, and the single-line form that the clipboard uses.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
+#include "table/csv_line_encoder.h"
 #include "table/csv_table.h"
 #include "table/safe_output_file.h"
 #include "text/encoding.h"
 
 namespace {
 constexpr int kProgressEveryRows = 20000;
-
-// Quotes and doubles the bytes of cells for one definition. Each byte is
-// classified by one table look-up while the row is scanned for its field
-// ends and copied, and the line is written through a pointer into a buffer
-// large enough for the worst case, so a row costs one pass and no allocation.
-class CsvFieldEncoder {
- public:
-  explicit CsvFieldEncoder(const CsvDefinition& definition)
-      : quote_(definition.quote), delimiter_(definition.delimiter), quoting_(definition.quoting) {
-    for (int byte = 0; byte < 256; ++byte) {
-      if (byte < '0' || byte > '9') classes_[byte] = kNotDigit;
-    }
-    // The reader ends a line at a lone CR too, so a CR must stand in quotes.
-    mark('\n', kForcesQuotes);
-    mark('\r', kForcesQuotes);
-    mark(definition.delimiter, kForcesQuotes);
-    mark(definition.quote, kForcesQuotes | kDoubled);
-    // The reader takes an escape character and the byte after it literally,
-    // so an escape character of the cell must be written twice.
-    if (definition.escape != definition.quote) mark(definition.escape, kDoubled);
-  }
-
-  bool needsQuoting(std::string_view cell) const { return needsQuoting(cell.empty(), classesOf(cell)); }
-
-  // The line of exactly columnCount cells of a stored row, as
-  // CsvRowStore::getRowCells gives them; valid until scratch changes.
-  std::string_view encodeRow(std::string& scratch, std::string_view row, int columnCount) const {
-    char* out = reserve(scratch, row.size(), static_cast<size_t>(columnCount));
-    const char* const begin = out;
-    const char* p = row.data();
-    const char* const end = p + row.size();
-    for (int col = 0; col < columnCount; ++col) {
-      if (col > 0) *out++ = delimiter_;
-      // Copied while it is scanned; the rare cell that needs quotes or
-      // doubled bytes is written again over the copy.
-      char* const field = out;
-      const char* const cell = p;
-      unsigned char seen = 0;
-      while (p < end && *p != kFieldSeparator) {
-        seen |= classOf(*p);
-        *out++ = *p++;
-      }
-      if ((seen & kDoubled) || needsQuoting(cell == p, seen)) out = writeField(field, cell, p, seen);
-      if (p < end) ++p;  // past the separator; a short row yields empty cells
-    }
-    return {begin, static_cast<size_t>(out - begin)};
-  }
-
-  std::string encodeCells(const std::vector<std::string>& cells) const {
-    size_t bytes = 0;
-    for (const auto& cell : cells) bytes += cell.size();
-    std::string line;
-    char* out = reserve(line, bytes, cells.size());
-    const char* const begin = out;
-    for (size_t i = 0; i < cells.size(); ++i) {
-      if (i > 0) *out++ = delimiter_;
-      const std::string& cell = cells[i];
-      out = writeField(out, cell.data(), cell.data() + cell.size(), classesOf(cell));
-    }
-    line.resize(static_cast<size_t>(out - begin));
-    return line;
-  }
-
- private:
-  enum : unsigned char { kForcesQuotes = 1, kDoubled = 2, kNotDigit = 4 };
-
-  void mark(char byte, unsigned char classes) { classes_[static_cast<unsigned char>(byte)] |= classes; }
-  unsigned char classOf(char byte) const { return classes_[static_cast<unsigned char>(byte)]; }
-
-  unsigned char classesOf(std::string_view cell) const {
-    unsigned char seen = 0;
-    for (char byte : cell) seen |= classOf(byte);
-    return seen;
-  }
-
-  bool needsQuoting(bool empty, unsigned char seen) const {
-    if (quoting_ == kQuoteAllFields) return true;
-    if (quoting_ == kQuoteAllStrings && !empty && (seen & kNotDigit)) return true;
-    return (seen & kForcesQuotes) != 0;
-  }
-
-  // Room for the worst case: every byte doubled, two quotes and a delimiter
-  // per cell. The buffer only grows, so it is filled with zeros rarely.
-  static char* reserve(std::string& buffer, size_t bytes, size_t cells) {
-    const size_t worst = 2 * bytes + 3 * cells;
-    if (buffer.size() < worst) buffer.resize(worst);
-    return buffer.data();
-  }
-
-  char* writeField(char* out, const char* begin, const char* end, unsigned char seen) const {
-    const bool quoted = needsQuoting(begin == end, seen);
-    if (quoted) *out++ = quote_;
-    if (seen & kDoubled) {
-      for (const char* p = begin; p < end; ++p) {
-        if (classOf(*p) & kDoubled) *out++ = *p;
-        *out++ = *p;
-      }
-    } else {
-      std::memcpy(out, begin, static_cast<size_t>(end - begin));
-      out += end - begin;
-    }
-    if (quoted) *out++ = quote_;
-    return out;
-  }
-
-  unsigned char classes_[256] = {};
-  char quote_;
-  char delimiter_;
-  int32_t quoting_;
-};
 
 bool isWrittenAsUtf8(int32_t encoding) {
   return encoding != kEncodingUtf16Le && encoding != kEncodingUtf16Be && encoding != kEncodingLatin1 &&
@@ -154,7 +44,7 @@ int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* 
   SafeOutputFile out;
   if (!out.open(path)) return 1;
   const int32_t encoding = definition.encoding;
-  const CsvFieldEncoder encoder(definition);
+  const CsvLineEncoder encoder(definition);
   const std::string lineBreak = encodeForOutput(definition.lineBreak, encoding);
   out.append(byteOrderMark(encoding));
   if (hasHeader) {
@@ -179,7 +69,7 @@ int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* 
 }
 
 std::string CsvTable::joinCsvLine(const std::vector<std::string>& fields, CsvDefinition definition) {
-  return CsvFieldEncoder(definition).encodeCells(fields);
+  return CsvLineEncoder(definition).encodeCells(fields);
 }
 
 std::string CsvTable::cellsToCsvLine(const std::vector<std::string>& fields, CsvDefinition definition) {
@@ -187,7 +77,7 @@ std::string CsvTable::cellsToCsvLine(const std::vector<std::string>& fields, Csv
 }
 
 bool CsvTable::needsQuoting(const std::string& cell, const CsvDefinition& definition) {
-  return CsvFieldEncoder(definition).needsQuoting(cell);
+  return CsvLineEncoder(definition).needsQuoting(cell);
 }
 
 std::string CsvTable::encodeForOutput(const std::string& text, int32_t encoding) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "file_test_helpers.h"
 #include "small_tables.h"
+#include "table/csv_line_encoder.h"
 #include "table/csv_table.h"
 
 namespace {
@@ -216,4 +219,27 @@ TEST(CsvWriter, FailedWriteKeepsThePreviousFile) {
   EXPECT_EQ(readWholeFile(path), "precious\n");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"data.csv"});
   EXPECT_EQ(table.saveCsv("/dev/full", nullptr, nullptr, false, -1, -1), 1);
+}
+
+TEST(CsvWriter, RowsEncodeAsTheirCellsDoOnGeneratedRows) {
+  // The row path copies plain runs in blocks; it must give the bytes of the
+  // plain cell-by-cell path for every row, short and long rows included.
+  const std::vector<std::string> pieces = {"a", "bc", "0123456789", " ", ",", ";", "\"", "\\", "\n", "\r",
+                                           "\xC3\xA9", "\xFA", "\xFA", "\xFA", "longer plain text"};
+  std::mt19937 random(99);
+  for (int round = 0; round < 3000; ++round) {
+    CsvDefinition definition;
+    definition.delimiter = round % 3 == 0 ? ';' : ',';
+    definition.escape = round % 2 == 0 ? '"' : '\\';
+    definition.quoting = static_cast<int32_t>(round % 4);
+    std::string row;
+    for (size_t n = random() % 24; n > 0; --n) row += pieces[random() % pieces.size()];
+    std::vector<std::string> cells = splitRow(row);
+    const int columnCount = static_cast<int>(cells.size()) + static_cast<int>(random() % 3) - 1;
+    cells.resize(static_cast<size_t>(std::max(columnCount, 0)));
+    SCOPED_TRACE(testing::PrintToString(row) + " in " + std::to_string(columnCount) + " columns");
+    const CsvLineEncoder encoder(definition);
+    std::string scratch;
+    EXPECT_EQ(encoder.encodeRow(scratch, row, columnCount), encoder.encodeCells(cells));
+  }
 }

@@ -1,0 +1,90 @@
+// quillset-bench csv IN OUT: open a file, save it in another (or the same) format.
+#include <chrono>
+#include <cstdio>
+
+#include "open_table.h"
+#include "subcommands.h"
+#include "tool_arguments.h"
+
+namespace {
+const char* const kUsage = "usage: quillset-bench csv IN OUT [--encoding NAME] [--delimiter NAME] [--quoting 0|1|2]\n";
+
+// The encodings the writer can produce, by the names encodingName gives.
+bool encodingByName(const std::string& name, int32_t& encoding) {
+  for (int32_t code : {kEncodingUtf8, kEncodingUtf16Le, kEncodingUtf16Be, kEncodingLatin1, kEncodingWindows1252}) {
+    if (encodingName(code) == name) {
+      encoding = code;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool delimiterByName(const std::string& name, char& delimiter) {
+  for (char candidate : {',', ';', '\t', '|', ':', '*'}) {
+    if (delimiterName(candidate) == name) {
+      delimiter = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+int usageError(const std::string& error) {
+  std::fprintf(stderr, "quillset-bench csv: %s\n%s", error.c_str(), kUsage);
+  return 2;
+}
+
+// Applies the options to the guessed definition; false with a message.
+bool applyOptions(const ToolArguments& parsed, CsvDefinition& definition, std::string& error) {
+  if (parsed.has("--encoding") && !encodingByName(parsed.values.at("--encoding"), definition.encoding)) {
+    error = "unknown encoding " + parsed.values.at("--encoding") + " (UTF-8, UTF-16LE, UTF-16BE, Latin-1, Win1252)";
+    return false;
+  }
+  if (parsed.has("--delimiter") && !delimiterByName(parsed.values.at("--delimiter"), definition.delimiter)) {
+    error = "unknown delimiter " + parsed.values.at("--delimiter") + " (COMMA, SEMI, TAB, PIPE, COLON, ASTER)";
+    return false;
+  }
+  if (parsed.has("--quoting")) {
+    int quoting = -1;
+    if (!parseWholeInt(parsed.values.at("--quoting"), quoting) || quoting < 0 || quoting > 2) {
+      error = "quoting must be 0, 1 or 2";
+      return false;
+    }
+    definition.quoting = quoting;
+  }
+  return true;
+}
+
+int runCsv(const std::vector<std::string>& arguments) {
+  ToolArguments parsed;
+  std::string error;
+  if (!parseToolArguments(arguments, 2, {"--encoding", "--delimiter", "--quoting"}, {}, parsed, error)) {
+    return usageError(error);
+  }
+  const std::string& in = parsed.positional[0];
+  const std::string& out = parsed.positional[1];
+  CsvTable table(0, 0);
+  OpenedTable opened;
+  if (!openTable(in, table, opened, error)) {
+    std::fprintf(stderr, "quillset-bench csv: %s: %s\n", in.c_str(), error.c_str());
+    return 1;
+  }
+  CsvDefinition definition = table.getDefinition();
+  if (!applyOptions(parsed, definition, error)) return usageError(error);
+  table.setDefinition(definition);
+
+  const auto start = std::chrono::steady_clock::now();
+  const int result = table.saveCsv(out, nullptr, nullptr, false, -1, -1);
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  if (result != 0) {
+    std::fprintf(stderr, "quillset-bench csv: %s: could not be written\n", out.c_str());
+    return 1;
+  }
+  std::printf("rows=%d seconds=%.3f\n", table.rowCount(), seconds.count());
+  return 0;
+}
+
+const SubcommandRegistration kCsv{"csv", "csv IN OUT [--encoding NAME] [--delimiter NAME] [--quoting 0|1|2]",
+                                  "open IN and save it as CSV with the given format", runCsv};
+}  // namespace

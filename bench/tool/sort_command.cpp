@@ -1,0 +1,67 @@
+// quillset-bench sort IN OUT: open a file, sort it by one column, save it.
+#include <chrono>
+#include <cstdio>
+
+#include "open_table.h"
+#include "subcommands.h"
+#include "tool_arguments.h"
+
+namespace {
+const char* const kUsage =
+    "usage: quillset-bench sort IN OUT --column N --kind number|text|nocase [--descending]\n";
+
+int usageError(const std::string& error) {
+  std::fprintf(stderr, "quillset-bench sort: %s\n%s", error.c_str(), kUsage);
+  return 2;
+}
+
+bool kindByName(const std::string& name, int& kind) {
+  if (name == "number") kind = kSortNumeric;
+  else if (name == "text") kind = kSortText;
+  else if (name == "nocase") kind = kSortTextIgnoreCase;
+  else return false;
+  return true;
+}
+
+int runSort(const std::vector<std::string>& arguments) {
+  ToolArguments parsed;
+  std::string error;
+  if (!parseToolArguments(arguments, 2, {"--column", "--kind"}, {"--descending"}, parsed, error)) {
+    return usageError(error);
+  }
+  int column = -1;
+  int kind = -1;
+  if (!parsed.has("--column") || !parseWholeInt(parsed.values.at("--column"), column) || column < 0) {
+    return usageError("--column needs a column number from 0");
+  }
+  if (!parsed.has("--kind") || !kindByName(parsed.values.at("--kind"), kind)) {
+    return usageError("--kind needs number, text or nocase");
+  }
+  const std::string& in = parsed.positional[0];
+  const std::string& out = parsed.positional[1];
+  CsvTable table(0, 0);
+  OpenedTable opened;
+  if (!openTable(in, table, opened, error)) {
+    std::fprintf(stderr, "quillset-bench sort: %s: %s\n", in.c_str(), error.c_str());
+    return 1;
+  }
+  if (column >= table.columnCount()) {
+    std::fprintf(stderr, "quillset-bench sort: %s has %d columns; column %d is not among them\n", in.c_str(),
+                 table.columnCount(), column);
+    return 1;
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  table.sortRows(column, !parsed.has("--descending"), kind);
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  if (table.saveCsv(out, nullptr, nullptr, false, -1, -1) != 0) {
+    std::fprintf(stderr, "quillset-bench sort: %s: could not be written\n", out.c_str());
+    return 1;
+  }
+  std::printf("rows=%d seconds=%.3f\n", table.rowCount(), seconds.count());
+  return 0;
+}
+
+const SubcommandRegistration kSort{"sort", "sort IN OUT --column N --kind number|text|nocase [--descending]",
+                                   "open IN, sort it by one column and save it as CSV", runSort};
+}  // namespace
