@@ -18,6 +18,7 @@ class ByteLineSource : public LineSource {
 
   bool nextLine(std::string_view& line) override {
     carry_.clear();
+    lineIsValid_ = false;
     for (;;) {
       if (in_.position == in_.end && !refill()) {
         line = withSlack(carry_);
@@ -43,7 +44,6 @@ class ByteLineSource : public LineSource {
         line = std::string_view(begin, stop - in_.position);
         lineIsValid_ = stop <= validEnd_;
       } else {
-        lineIsValid_ = false;
         appendWithoutNul(begin, stop - in_.position);
         line = withSlack(carry_);
       }

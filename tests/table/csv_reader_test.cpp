@@ -98,6 +98,13 @@ TEST(ReadCsv, PaddedRowsAllHoldTheWidestCount) {
   for (const auto& row : result.rows) EXPECT_EQ(row.size(), 4u);
 }
 
+// Guards against a last line without line end being taken as checked UTF-8
+// because the line before it was.
+TEST(ReadCsv, RepairsALastLineWithoutLineEnd) {
+  const ReadResult result = readText("a,b\nx,y\nc,d\xB0", kComma);
+  EXPECT_EQ(result.rows, Rows({{"a", "b"}, {"x", "y"}, {"c", "d\xEF\xBF\xBD"}}));
+}
+
 std::vector<std::string> statusTexts;
 void recordStatus(const std::string& text) { statusTexts.push_back(text); }
 
