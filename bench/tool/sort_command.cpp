@@ -4,6 +4,7 @@
 
 #include "open_table.h"
 #include "subcommands.h"
+#include "text/text_helpers.h"
 #include "tool_arguments.h"
 
 namespace {
@@ -45,6 +46,8 @@ int runSort(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "quillset-bench sort: %s: %s\n", in.c_str(), error.c_str());
     return 1;
   }
+  // As opening does: a row 0 that reads as column names stays on top.
+  if (table.rowCount() > 0 && isHeaderRow(table.getRowCells(0))) table.toggleHeaderRow();
   if (column >= table.columnCount()) {
     std::fprintf(stderr, "quillset-bench sort: %s has %d columns; column %d is not among them\n", in.c_str(),
                  table.columnCount(), column);
