@@ -67,7 +67,11 @@ class CsvTable {
   void shiftFlags(int fromRow, int delta);
   void deleteFlaggedRows();
 
-  // Sorting.
+  // Sorting: reorders the rows by column col (kind 0 numeric, NaN keys above
+  // every number; 1 bytes; 2 bytes after case folding). Flags keep their row
+  // numbers. The model is busy (modelIsBusy) for the whole sort, whose event
+  // passes run every 50000 comparisons. Nothing happens for fewer than two
+  // rows, a column outside the table or another kind.
   void sortRows(int col, bool ascending, int kind);
 
   // Consistency check and column statistics.
@@ -84,7 +88,8 @@ class CsvTable {
   static bool needsQuoting(const std::string& cell, const CsvDefinition& definition);
   static std::string encodeForOutput(const std::string& text, int32_t encoding);
 
-  // JSON export: 0 written, 1 failed (file not writable, or text not valid UTF-8).
+  // JSON export: 0 written, 1 failed (file not writable, or text not valid
+  // UTF-8); a failed export leaves an existing file at path untouched.
   int exportJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes) const;
 
   // Fields, used by name by the undo history and the search.
