@@ -84,6 +84,20 @@ TEST(SafeOutputFile, ReplacesContentAndKeepsPermissionBits) {
   EXPECT_EQ(folder.names(), std::vector<std::string>{"out.csv"});
 }
 
+TEST(SafeOutputFile, ReplacingSomeoneElsesFileKeepsItsOwner) {
+  // Guards against an administrator's save handing the user's file to root.
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
+  ScratchFolder folder;
+  const std::string target = folder.file("theirs.csv");
+  writeWholeFile(target, "old\n");
+  ASSERT_EQ(chown(target.c_str(), 4321, 4321), 0);
+  ASSERT_TRUE(writeThrough(target, "new\n"));
+  struct stat status {};
+  ASSERT_EQ(stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 4321u);
+}
+
 TEST(SafeOutputFile, NewFileGetsTheUsualModeNotThePrivateOneOfTheTemporary) {
   ScratchFolder folder;
   const mode_t mask = umask(022);
