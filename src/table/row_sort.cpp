@@ -73,10 +73,10 @@ double numericSortKey(std::string_view text) {
   if (first == last || *first == '-' || *first == '+') return 0;
   double value = 0;
   if (last - first >= 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
+    // "0x" followed by no hexadecimal number reads as the "0" before it.
+    if (first + 2 == last || first[2] == '-' || first[2] == '+') return 0;
     const auto result = std::from_chars(first + 2, last, value, std::chars_format::hex);
-    // "0x" followed by no hexadecimal digit reads as the "0" before it.
-    if (result.ec == std::errc::invalid_argument) value = 0;
-    if (result.ec == std::errc::result_out_of_range) return 0;
+    if (result.ec != std::errc()) return 0;
   } else {
     const auto result = std::from_chars(first, last, value);
     if (result.ec != std::errc()) return 0;

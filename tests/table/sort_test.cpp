@@ -37,10 +37,12 @@ void recordPass() {
 
 TEST(NumericSortKey, ReadsThePrefixThatStrtodReads) {
   const std::vector<std::string> texts = {
-      "10",    "9",     "abc",   "-3",     " 5",     "5kg",     "1e3",       "0x10",   "",      "+7",
-      "+-5",   "-+5",   "- 5",   "0x",     "0xg",    "0x.8",    "-0x1p4",    "0X1P-2", ".5",    "5.",
-      ".",     "1e",    "1e+",   "1e999",  "-1e999", "inf",     "-Infinity", "infini", "nan",   "Nancy",
-      "nano",  "-nan",  "nan(1)", "\t\n\v\f\r 12", "1.5e-3x", "00012", "0x1fffffffffffffffff", "1,5", "\xC2\xA0" "3"};
+      "10",     "9",       "abc",    "-3",     " 5",      "5kg",      "1e3",    "0x10",  "",
+      "+7",     "+-5",     "-+5",    "- 5",    "0x",      "0xg",      "0x-1",   "0x+1",  "-0x",
+      "0x.8",   "-0x1p4",  "0X1P-2", ".5",     "5.",      ".",        "1e",     "1e+",   "1e999",
+      "-1e999", "inf",     "-Infinity",      "infini",  "nan",      "Nancy",  "nano",  "-nan",
+      "nan(1)", "\t\n\v\f\r 12",          "1.5e-3x", "00012",    "0x1fffffffffffffffff",
+      "1,5",    "\xC2\xA0" "3"};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const double expected = strtodInCLocale(text);
