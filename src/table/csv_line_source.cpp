@@ -202,7 +202,7 @@ std::string_view withSlack(std::string& text) {
 }
 
 BlockInput::BlockInput(std::istream& input)
-    : source_(input.rdbuf()), buffer_(new char[kBlockBytes + kLineSlack]()), capacity_(kBlockBytes) {}
+    : source_(input.rdbuf()), buffer_(new char[kBlockBytes + kLineSlack]), capacity_(kBlockBytes) {}
 
 bool BlockInput::refill() {
   if (exhausted_ || !source_) return false;
@@ -211,12 +211,11 @@ bool BlockInput::refill() {
   position = 0;
   end = kept;
   const std::streamsize got = source_->sgetn(buffer_.get() + end, static_cast<std::streamsize>(capacity_ - end));
-  if (got <= 0) {
-    exhausted_ = true;
-    return false;
-  }
-  end += static_cast<size_t>(got);
-  return true;
+  if (got > 0) end += static_cast<size_t>(got);
+  // The slack after the last byte is read by the block-wise parsing.
+  std::memset(buffer_.get() + end, 0, kLineSlack);
+  if (got <= 0) exhausted_ = true;
+  return got > 0;
 }
 
 std::unique_ptr<LineSource> makeLineSource(std::istream& input, int32_t encoding) {
