@@ -45,7 +45,8 @@ std::string failureReport(const std::vector<std::string>& failed, int count) {
   for (size_t i = 0; i < failed.size() && i < kNamedFailures; ++i) html += "<br>" + htmlEscape(fileNameOf(failed[i]));
   if (failed.size() > kNamedFailures) html += "<br>and " + std::to_string(failed.size() - kNamedFailures) + " more.";
   if (stored == 0) return html + "<br>No file has been stored.";
-  return html + "<br>The other " + std::to_string(stored) + " files have been stored.";
+  return html + "<br>The other " + std::to_string(stored) + (stored == 1 ? " file has" : " files have") +
+         " been stored.";
 }
 
 }  // namespace
@@ -55,6 +56,7 @@ std::string splitFileName(const std::string& base, const std::string& extension,
 }
 
 void CsvApplication::splitCsvFile() {
+  if (currentWindow < 0 || currentWindow >= kMaxWindows || !windows[currentWindow].isInUse()) return;
   CsvWindow& record = windows[currentWindow];
   const CsvTable& table = *record.table;
   // The parts are named after the file: without one they would become

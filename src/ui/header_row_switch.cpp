@@ -24,4 +24,7 @@ void switchHeaderRow(CsvWindow& record) {
   Fl::check();
 }
 
-void switchHeaderRowCB(Fl_Widget*, void*) { switchHeaderRow(windows[app.currentWindowIndex()]); }
+void switchHeaderRowCB(Fl_Widget*, void*) {
+  const int index = app.currentWindowIndex();
+  if (index >= 0 && index < kMaxWindows && windows[index].isInUse()) switchHeaderRow(windows[index]);
+}

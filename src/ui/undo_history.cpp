@@ -26,6 +26,13 @@ int newestId(const std::deque<UndoState>& history) {
   return history.empty() ? kEmptyHistoryId : history.back().id();
 }
 
+// The current window's record; null when no window is left.
+CsvWindow* currentRecord() {
+  const int index = app.currentWindowIndex();
+  if (index < 0 || index >= kMaxWindows || !windows[index].isInUse()) return nullptr;
+  return &windows[index];
+}
+
 }  // namespace
 
 void CsvWindow::pushCellUndo(const std::string& previousText, int row, int col, const std::string& description) {
@@ -113,26 +120,29 @@ void CsvWindow::disableUndo() {
 void CsvWindow::markSaved() { savedUndoId = newestId(undoHistory); }
 
 void undoCB(Fl_Widget*, void*) {
-  const int index = app.currentWindowIndex();
-  if (!windows[index].canUndo()) return;
+  CsvWindow* record = currentRecord();
+  if (record == nullptr || !record->canUndo()) return;
   app.showProcessing("Undoing last step ...", false);
-  windows[index].undo();
+  record->undo();
   app.hideProcessing();
 }
 
 void disableUndoCB(Fl_Widget*, void*) {
+  CsvWindow* record = currentRecord();
+  if (record == nullptr) return;
   const int index = app.currentWindowIndex();
   const int answer = messageDialog("Confirmation",
                                    "Do you really want to disable Undo functionality?<br><small>Only recommended "
                                    "for really large tables.</small>",
                                    {"Yes", "No"}, 100, 140);
   if (answer != 0) return;
-  windows[index].disableUndo();
+  record->disableUndo();
   app.updateMenuFor(index);
 }
 
 void enableUndoCB(Fl_Widget*, void*) {
-  const int index = app.currentWindowIndex();
-  windows[index].enableUndo();
-  app.updateMenuFor(index);
+  CsvWindow* record = currentRecord();
+  if (record == nullptr) return;
+  record->enableUndo();
+  app.updateMenuFor(app.currentWindowIndex());
 }
