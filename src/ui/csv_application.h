@@ -18,6 +18,7 @@ class Fl_Choice;
 class Fl_Image;
 class Fl_Input;
 class Fl_Preferences;
+class Fl_Widget;
 class My_Fl_Button;
 class My_Fl_Double_Window;
 class My_Fl_Search_Window;
@@ -64,10 +65,39 @@ class CsvApplication {
   // first free record, shows it and makes it current; returns its index, or
   // -1 (after telling the user) when all ten records are in use.
   int newWindow();
-  // index -1 stands for the current window.
+  // index -1 stands for the current window. Refused while the file chooser
+  // is open; a modified document asks whether to save first. Afterwards a
+  // window still in use is current, or none (-1) when none is left.
   void closeWindow(int index);
+  // Opening (window_opening.cpp). openFileDialog asks for a file through the
+  // file chooser (or, with reopen, reads the current window's own file
+  // again with the format dialog); openFile puts path into the current
+  // window when it holds no document, else into a new one, and on success
+  // moves the work folder, arranges the columns, applies the stored record
+  // and enters the file in the recent files.
+  void openFileDialog(bool askFormat, bool reopen);
+  void openFile(std::string path, bool askFormat);
+  // Opens recentFiles[index]; nothing for a position not in the list.
+  void openRecentFile(int index);
+  // A record in use holds exactly this path (byte for byte).
+  bool isFileOpen(std::string path) const;
+  // Writes the recent files and closes every window in use, each asking
+  // about its own unsaved changes.
+  void quit();
   // Refreshes the menu bar of record index (undo switch, recent files).
   void updateMenuFor(int index);
+
+  // Saving (file_saving.cpp). Writes the table of record window: format 0 as
+  // CSV in the table's format (onlyFlagged: the flagged rows only), 1 as
+  // JSON. Asks for a file name when saveAs is set or the window has no file.
+  // True only when the file was written. A failed write is reported to the
+  // user and leaves the old file, the modified mark and the title as they
+  // were; a cancelled chooser or overwrite question returns false quietly.
+  bool saveFile(int window, bool saveAs, int format, bool onlyFlagged);
+  // Splitting (file_splitting.cpp): writes the current window's table into
+  // numbered part files named after its file, a number of rows each that the
+  // user gives; reports which parts could not be written.
+  void splitCsvFile();
 
   // Commands that open windows of their own (placeholders until they exist).
   void editCell();
@@ -148,3 +178,5 @@ extern CsvApplication app;
 
 // The toolkit's open-document callback (never called by the X11 back end).
 void droppedFileCB(const char* path);
+// The toolbar's "Open file" button: openFileDialog (false, false).
+void openFileCB(Fl_Widget* widget, void* data);

@@ -10,12 +10,25 @@
 #include "ui/menu_items.h"
 #include "ui/preferences.h"
 #include "ui/themes.h"
+#include "ui/undo_history.h"
+#include "ui/widgets.h"
 
 namespace {
 
-constexpr const char* kRecentPrefix = "&File/&Open Recent/&";
 constexpr const char* kRecentMenu = "&File/&Open Recent";
 constexpr const char* kFontMenu = "&View/&Font";
+constexpr const char* kEnableUndoText = "&Enable Undo";
+constexpr size_t kRecentItemLimit = 20;
+
+// "&" and the file name, its own "&" doubled so that it shows as written.
+std::string recentFileLabel(const std::string& path) {
+  std::string label = "&";
+  for (char c : fileNameOf(path)) {
+    label += c;
+    if (c == '&') label += '&';
+  }
+  return label;
+}
 
 }  // namespace
 
@@ -55,10 +68,22 @@ void CsvMenu::setRecentFiles(std::vector<std::string> paths) {
     add("&File/&Open Recent/&(empty)", 0, nullptr, nullptr, FL_MENU_INACTIVE);
     return;
   }
-  for (size_t i = 0; i < paths.size() && i < 20; ++i) {
+  for (size_t i = 0; i < paths.size() && i < kRecentItemLimit; ++i) {
     const int shortcut = i < 9 ? FL_CTRL + static_cast<int>('1' + i) : 0;
-    add((kRecentPrefix + fileNameOf(paths[i])).c_str(), shortcut, menuCB, &recentIndex[i], 0);
+    // add() reads menu syntax in a label and merges items of equal labels:
+    // add under a unique placeholder, then set the label itself.
+    const std::string placeholder = std::string(kRecentMenu) + "/recent item " + std::to_string(i);
+    const int index = add(placeholder.c_str(), shortcut, menuCB, &recentIndex[i], 0);
+    replace(index, recentFileLabel(paths[i]).c_str());
+    const_cast<Fl_Menu_Item&>(menu()[index]).labeltype(plainLabelType());
   }
+}
+
+int CsvMenu::recentPosition(const void* data) const {
+  for (int i = 0; i < static_cast<int>(kRecentItemLimit); ++i) {
+    if (data == &recentIndex[i]) return recentIndex[i];
+  }
+  return -1;
 }
 
 void CsvApplication::updateMenuFor(int index) {
@@ -84,19 +109,27 @@ void CsvApplication::updateMenuFor(int index) {
   Fl::redraw();
 }
 
-void menuCB(Fl_Widget* widget, void*) {
+void menuCB(Fl_Widget* widget, void* data) {
   Fl_Menu_* bar = static_cast<Fl_Menu_*>(widget);
+  // A recent file goes by its position, whatever its name: a file called
+  // "Quit" opens, and two files of one name in two folders stay apart.
+  if (const CsvMenu* menuBar = dynamic_cast<const CsvMenu*>(bar)) {
+    const int position = menuBar->recentPosition(data);
+    if (position >= 0) {
+      app.openRecentFile(position);
+      return;
+    }
+  }
   const Fl_Menu_Item* picked = bar->mvalue();
   if (!picked || !picked->label()) return;
   const std::string text = picked->label();
+  if (text == kEnableUndoText) {
+    enableUndoCB(widget, nullptr);
+    return;
+  }
   if (const MenuItemSpec* item = findMenuItem(text)) {
     if (item->command) item->command();
     return;
-  }
-  char path[256] = "";
-  if (bar->item_pathname(path, sizeof path, picked) != 0) path[0] = '\0';
-  if (std::strlen(path) > 19 && std::strncmp(path, kRecentPrefix, std::strlen(kRecentPrefix)) == 0) {
-    return;  // opening recent files is not built yet
   }
   for (const auto& [name, number] : app.fontMap()) {
     if (text == name) app.setGridFont(name);

@@ -15,8 +15,14 @@ class CsvMenu : public Fl_Menu_Bar {
   // Adds every item of the table, the font items and the theme items; the
   // stored font and theme carry the radio marks. Called once per bar.
   void build();
-  // Rebuilds the "&Open Recent" submenu from paths (newest first).
+  // Rebuilds the "&Open Recent" submenu from paths (newest first): one item
+  // per path, labelled with its file name as written (no menu syntax, no
+  // symbols; "&" shows as "&"), Ctrl+1 to Ctrl+9, user data a pointer into
+  // recentIndex. With no paths the inactive "&(empty)" item stands there.
   void setRecentFiles(std::vector<std::string> paths);
+  // The recent-file position that data (an item's user data) stands for on
+  // this bar; -1 when data is not one of its recent-file items.
+  int recentPosition(const void* data) const;
 
  private:
   void addFontItems(const std::string& storedFont);

@@ -85,6 +85,18 @@ class CsvWindow {
   // format; returns when the user closes it.
   void showInformation();
 
+  // Reads the file at path into this record (file_opening.cpp). Returns true
+  // when the file is in the window; on false the user has been told why
+  // (except after a cancelled format dialog) and the window, its table and
+  // history are as they were. withFormat always shows the format dialog;
+  // reopen reads this record's own file again, which isFileOpen would refuse.
+  bool openFile(std::string filePath, bool withFormat, bool reopen);
+  // Per-file record (file_records.cpp): the grid's column widths and the
+  // header-row setting stored under the hash of path; the load applies a
+  // stored record to this record's grid and table (errors to standard error).
+  void saveFilePreferences();
+  void loadFilePreferences();
+
   // Undo recording points; the grid calls them before it changes a cell.
   void pushCellUndo(const std::string& previousText, int row, int col, const std::string& description);
   void pushTableUndo(const std::string& description);

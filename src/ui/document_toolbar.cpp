@@ -3,6 +3,7 @@
 #include <FL/Fl_Light_Button.H>
 
 #include "icons/icons.h"
+#include "ui/csv_application.h"
 #include "ui/csv_grid.h"
 #include "ui/csv_window.h"
 #include "ui/widgets.h"
@@ -44,9 +45,10 @@ Fl_Image* toolbarImage(ToolbarImage which) {
   return images[which];
 }
 
-// The commands behind these buttons are not built yet; the buttons only show.
-void addIconButton(My_Toolbar* toolbar, const char* tooltip, ToolbarImage image) {
-  addToolbarButton(toolbar, tooltip, toolbarImage(image), nullptr, nullptr, kIconButtonSize, "", 0);
+// A button whose command is not built yet only shows (no callback).
+void addIconButton(My_Toolbar* toolbar, const char* tooltip, ToolbarImage image, Fl_Callback* callback = nullptr,
+                   void* data = nullptr) {
+  addToolbarButton(toolbar, tooltip, toolbarImage(image), callback, data, kIconButtonSize, "", 0);
 }
 
 void addSeparator(My_Toolbar* toolbar) { addIconButton(toolbar, "", kSeparatorImage); }
@@ -55,7 +57,7 @@ void addSeparator(My_Toolbar* toolbar) { addIconButton(toolbar, "", kSeparatorIm
 
 void CsvWindow::buildToolbar() {
   toolbar = new My_Toolbar(20, 25, width, 40);
-  addIconButton(toolbar, "Open file", kOpenImage);
+  addIconButton(toolbar, "Open file", kOpenImage, openFileCB, this);
   addIconButton(toolbar, "Save file", kSaveImage);
   addIconButton(toolbar, "Save file as ...", kSaveAsImage);
   addSeparator(toolbar);

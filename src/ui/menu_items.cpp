@@ -6,6 +6,11 @@
 #include <FL/Fl_Menu_Item.H>
 
 #include "ui/csv_application.h"
+#include "ui/file_saving.h"
+#include "ui/column_arrangement.h"
+#include "ui/csv_info_window.h"
+#include "ui/csv_type_dialog.h"
+#include "ui/header_row_switch.h"
 #include "ui/undo_history.h"
 
 namespace {
@@ -22,19 +27,19 @@ constexpr int kRadio = FL_MENU_RADIO;
 
 const std::vector<MenuItemSpec> kMenuItems = {
     {"&File/&New", FL_CTRL + 'n', kDivider, newWindowCommand},
-    {"&File/&Open ...", FL_CTRL + 'o', 0, nullptr},
-    {"&File/&Open with format ...", FL_CTRL + FL_SHIFT + 'o', 0, nullptr},
-    {"&File/&Reopen ...", FL_ALT + FL_SHIFT + 'o', 0, nullptr},
+    {"&File/&Open ...", FL_CTRL + 'o', 0, [] { app.openFileDialog(false, false); }},
+    {"&File/&Open with format ...", FL_CTRL + FL_SHIFT + 'o', 0, [] { app.openFileDialog(true, false); }},
+    {"&File/&Reopen ...", FL_ALT + FL_SHIFT + 'o', 0, [] { app.openFileDialog(true, true); }},
     {"&File/&Open Recent", 0, FL_SUBMENU | kDivider, nullptr},
     {"&File/&Open Recent/&(empty)", 0, FL_MENU_INACTIVE, nullptr},
     {"&File/&Close", FL_CTRL + 'w', kDivider, closeWindowCommand},
-    {"&File/&Save", FL_CTRL + 's', 0, nullptr},
-    {"&File/&Save As ...", FL_CTRL + FL_SHIFT + 's', kDivider, nullptr},
-    {"&File/&Split CSV ...", 0, kDivider, nullptr},
-    {"&File/&Export JSON ...", 0, kDivider, nullptr},
-    {"&File/&Set CSV Properties ...", 0, 0, nullptr},
-    {"&File/&Info", FL_CTRL + 'i', kDivider, nullptr},
-    {"&File/&Quit", 0, kDivider, nullptr},
+    {"&File/&Save", FL_CTRL + 's', 0, [] { saveCB(nullptr, nullptr); }},
+    {"&File/&Save As ...", FL_CTRL + FL_SHIFT + 's', kDivider, [] { saveAsCB(nullptr, nullptr); }},
+    {"&File/&Split CSV ...", 0, kDivider, [] { splitCsvCB(nullptr, nullptr); }},
+    {"&File/&Export JSON ...", 0, kDivider, [] { exportJsonCB(nullptr, nullptr); }},
+    {"&File/&Set CSV Properties ...", 0, 0, [] { setCsvPropertiesCB(nullptr, nullptr); }},
+    {"&File/&Info", FL_CTRL + 'i', kDivider, [] { infoCB(nullptr, nullptr); }},
+    {"&File/&Quit", 0, kDivider, [] { app.quit(); }},
     {"&Edit/&Undo", FL_CTRL + 'z', kDivider, [] { undoCB(nullptr, nullptr); }},
     {"&Edit/&Copy", FL_CTRL + 'c', 0, nullptr},
     {"&Edit/&Paste", FL_CTRL + 'v', 0, nullptr},
@@ -59,11 +64,11 @@ const std::vector<MenuItemSpec> kMenuItems = {
     {"&Data/&Unflag Row(s) ...", 0, 0, nullptr},
     {"&Data/&Invert Flagged Row(s)", 0, kDivider, nullptr},
     {"&Data/&Delete Flagged Row(s) ...", 0, kDivider, nullptr},
-    {"&Data/&Export Flagged Row(s) ...", 0, kDivider, nullptr},
+    {"&Data/&Export Flagged Row(s) ...", 0, kDivider, [] { exportFlaggedRowsCB(nullptr, nullptr); }},
     {"&Data/&Check Data Consistency ...", FL_ALT + 'c', 0, nullptr},
     {"&Macro/&Execute Macro ...", FL_CTRL + 'e', 0, nullptr},
-    {"&View/&Switch Header Row", FL_CTRL + FL_SHIFT + 'h', kDivider, nullptr},
-    {"&View/&Arrange Columns", FL_CTRL + FL_SHIFT + 'c', kDivider, nullptr},
+    {"&View/&Switch Header Row", FL_CTRL + FL_SHIFT + 'h', kDivider, [] { switchHeaderRowCB(nullptr, nullptr); }},
+    {"&View/&Arrange Columns", FL_CTRL + FL_SHIFT + 'c', kDivider, [] { arrangeColumnsCB(nullptr, nullptr); }},
     {"&View/&Jump to Cell ...", FL_CTRL + 'l', 0, nullptr},
     {"&View/&Jump to Previous Flagged Row ...", FL_CTRL + FL_SHIFT + 'j', 0, nullptr},
     {"&View/&Jump to Next Flagged Row ...", FL_CTRL + 'j', kDivider, nullptr},

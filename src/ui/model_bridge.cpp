@@ -7,8 +7,9 @@
 #include "ui/csv_window.h"
 
 void showModelStatus(const std::string& text) {
-  CsvWindow& current = windows[app.currentWindowIndex()];
-  if (current.isInUse()) current.setStatusText(text);
+  // The index is -1 once the last window has closed.
+  const int index = app.currentWindowIndex();
+  if (index >= 0 && index < kMaxWindows && windows[index].isInUse()) windows[index].setStatusText(text);
 }
 
 void processToolkitEvents() { Fl::check(); }

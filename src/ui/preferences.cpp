@@ -20,3 +20,12 @@ void CsvApplication::addRecentFile(std::string path) {
   recentFiles.insert(recentFiles.begin(), path);
   if (recentFiles.size() > kMaxRecentFiles) recentFiles.resize(kMaxRecentFiles);
 }
+
+std::string readWholePreference(Fl_Preferences& store, const std::string& key) {
+  // size() counts the stored form, which is never shorter than the value.
+  const int stored = store.size(key.c_str());
+  if (stored <= 0) return "";
+  std::vector<char> buffer(static_cast<size_t>(stored) + 1, '\0');
+  store.get(key.c_str(), buffer.data(), "", static_cast<int>(buffer.size()));
+  return std::string(buffer.data());
+}

@@ -6,6 +6,8 @@
 
 #include <FL/Fl_Preferences.H>
 
+#include <string>
+
 // Vendor key shared by the three stores.
 constexpr const char* kPreferenceVendor = "org.quillset";
 
@@ -18,3 +20,7 @@ extern Fl_Preferences filePreferences;
 
 // Longest preference value that a read returns, in bytes.
 constexpr int kPreferenceValueLimit = 4999;
+
+// The whole text stored under key, however long; "" when there is none.
+// (CsvApplication::getPreference cuts values at kPreferenceValueLimit.)
+std::string readWholePreference(Fl_Preferences& store, const std::string& key);

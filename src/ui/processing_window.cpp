@@ -29,8 +29,9 @@ CsvGrid* gridOf(int index) {
 }  // namespace
 
 void CsvApplication::showProcessing(std::string message, bool force) {
-  const CsvWindow& current = windows[currentWindow];
-  const int rows = current.table != nullptr ? current.table->rowCount() : 0;
+  // currentWindow is -1 once the last window has closed.
+  const CsvTable* table = currentWindow >= 0 && currentWindow < kMaxWindows ? windows[currentWindow].table : nullptr;
+  const int rows = table != nullptr ? table->rowCount() : 0;
   if (rows <= kProcessingRowLimit && !force) return;
 
   if (CsvGrid* grid = gridOf(currentWindow)) grid->setInputEnabled(false);

@@ -1,37 +1,22 @@
-// Making new document windows and closing them.
+// Making new document windows and putting files into them.
 #include <iostream>
 
 #include <FL/Fl.H>
 
 #include "table/csv_table.h"
+#include "text/text_helpers.h"
+#include "ui/column_arrangement.h"
 #include "ui/csv_application.h"
 #include "ui/csv_grid.h"
 #include "ui/csv_window.h"
 #include "ui/dialogs.h"
+#include "ui/file_chooser.h"
 
 namespace {
 
-int shownDocumentIndex(Fl_Window* window, const Fl_Window* closing) {
-  if (window == closing || !window->shown()) return -1;
-  const int index = app.windowIndexOf(static_cast<My_Fl_Double_Window*>(window));
-  return index >= 0 && windows[index].isInUse() ? index : -1;
-}
+constexpr const char* kOpenFilter = "CSV Files\t*.{txt,csv,tsv}";
 
-// The shown document window after closing in the toolkit's window list; as
-// that list runs newest first, the windows before it are tried after.
-int nextDocumentWindow(My_Fl_Double_Window* closing) {
-  if (closing && closing->shown()) {
-    for (Fl_Window* w = Fl::next_window(closing); w; w = Fl::next_window(w)) {
-      const int index = shownDocumentIndex(w, closing);
-      if (index >= 0) return index;
-    }
-  }
-  for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
-    const int index = shownDocumentIndex(w, closing);
-    if (index >= 0) return index;
-  }
-  return -1;
-}
+bool isLiveRecord(int index) { return index >= 0 && index < kMaxWindows && windows[index].isInUse(); }
 
 }  // namespace
 
@@ -51,24 +36,63 @@ int CsvApplication::newWindow() {
   return index;
 }
 
-void CsvApplication::closeWindow(int index) {
-  if (index == -1) index = currentWindow;
-  if (index < 0 || index >= kMaxWindows) return;
-  CsvWindow& record = windows[index];
-  if (chooserOpen || !record.isInUse()) return;
-  const int nextIndex = nextDocumentWindow(record.window);
-  record.setPath("");
-  record.setInUse(false);
-  record.windowNumber = 0;
-  record.setHasContent(false);
-  record.table->clearRows();
-  if (nextIndex >= 0) {
-    windows[nextIndex].window->take_focus();
-    // No focus event arrives without a window manager: make it current here.
-    setCurrentWindow(nextIndex);
-    updateMenuFor(nextIndex);
+void CsvApplication::openFileDialog(bool askFormat, bool reopen) {
+  if (reopen) {
+    if (!isLiveRecord(currentWindow)) return;
+    CsvWindow& record = windows[currentWindow];
+    if (!record.openFile(record.filePath(), true, true) && record.hasContent()) {
+      record.setStatusText("The file was not read again; the window keeps its table.");
+    }
+    return;
   }
-  record.window->hide();
+  chooserOpen = true;
+  const std::string picked = chooseFile("Pick a file", kOpenFilter, workDir);
+  chooserOpen = false;
+  if (!picked.empty()) openFile(picked, askFormat);
 }
 
-void droppedFileCB(const char* path) { std::cerr << "droppedFileCB: " << (path ? path : "") << "\n"; }
+void openFileCB(Fl_Widget*, void*) { app.openFileDialog(false, false); }
+
+void CsvApplication::openFile(std::string path, bool askFormat) {
+  int target = currentWindow;
+  bool madeForFile = false;
+  if (!isLiveRecord(target) || windows[target].hasContent()) {
+    target = newWindow();
+    if (target < 0) return;
+    madeForFile = true;
+  }
+  CsvWindow& record = windows[target];
+  record.window->show();
+  if (!record.openFile(path, askFormat, false)) {
+    if (madeForFile) closeWindow(target);
+    return;
+  }
+  setWorkDir(directoryOf(path));
+  record.setHasContent(true);
+  record.setInUse(true);
+  // Both act on the window that received the file, whichever holds the focus.
+  arrangeColumns(record);
+  record.loadFilePreferences();
+  record.grid->redraw();
+  Fl::check();
+  addRecentFile(path);
+  updateMenuFor(target);
+}
+
+void CsvApplication::openRecentFile(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= recentFiles.size() || recentFiles[index].empty()) return;
+  openFile(recentFiles[index], false);
+}
+
+bool CsvApplication::isFileOpen(std::string path) const {
+  for (const CsvWindow& record : windows) {
+    if (record.isInUse() && record.filePath() == path) return true;
+  }
+  return false;
+}
+
+void droppedFileCB(const char* path) {
+  const std::string dropped = path ? path : "";
+  std::cerr << "droppedFileCB: " << dropped << "\n";
+  app.openFile(dropped, false);
+}

@@ -92,7 +92,10 @@ class OpenedWindows {
   }
   ~OpenedWindows() {
     for (int i = 0; i < kMaxWindows; ++i) {
-      if (!wasInUse[i] && windows[i].isInUse()) app.closeWindow(i);
+      if (wasInUse[i] || !windows[i].isInUse()) continue;
+      // A test's edits are not to be saved: closing must not ask about them.
+      windows[i].modified = false;
+      app.closeWindow(i);
     }
     Fl::check();
   }

@@ -53,6 +53,8 @@ class InputOff {
  public:
   explicit InputOff(bool throughGrid) {
     if (throughGrid) {
+      // With every window closed no record is current: borrow record 0.
+      if (app.currentWindowIndex() < 0) app.setCurrentWindow(0);
       CsvWindow& record = windows[app.currentWindowIndex()];
       savedGrid = record.grid;
       grid = std::make_unique<CsvGrid>(0, 0, 10, 10);
