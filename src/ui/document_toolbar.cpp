@@ -6,6 +6,7 @@
 #include "ui/csv_application.h"
 #include "ui/csv_grid.h"
 #include "ui/csv_window.h"
+#include "ui/file_saving.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -58,8 +59,8 @@ void addSeparator(My_Toolbar* toolbar) { addIconButton(toolbar, "", kSeparatorIm
 void CsvWindow::buildToolbar() {
   toolbar = new My_Toolbar(20, 25, width, 40);
   addIconButton(toolbar, "Open file", kOpenImage, openFileCB, this);
-  addIconButton(toolbar, "Save file", kSaveImage);
-  addIconButton(toolbar, "Save file as ...", kSaveAsImage);
+  addIconButton(toolbar, "Save file", kSaveImage, saveCB, this);
+  addIconButton(toolbar, "Save file as ...", kSaveAsImage, saveAsCB, this);
   addSeparator(toolbar);
   addIconButton(toolbar, "Information", kInformationImage);
   addSeparator(toolbar);

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Opens a file through File > Open and the file chooser, edits a cell from
+# the keyboard, saves with Ctrl+S, quits through the File menu, starts the
+# program again, opens the file once more and checks that the edit was
+# written and read back (a second edit saved beside it keeps the first).
+# Usage: edit_save_reopen.sh PROGRAM   (DISPLAY must name a running X server)
+set -euo pipefail
+program=$1
+[[ -n "${DISPLAY:-}" ]] || { echo "DISPLAY is not set" >&2; exit 1; }
+
+scratch=$(mktemp -d)
+pid=""
+cleanup() {
+  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f "$data" ]] && { echo "--- $data:" >&2; cat "$data" >&2; }
+  exit 1
+}
+
+# Polls a command for up to 10 seconds.
+wait_for() {
+  for _ in $(seq 1 200); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+
+title_shown() { xdotool search --onlyvisible --name "$1"; }
+
+start_program() {
+  HOME="$scratch/home" USERPROFILE= "$program" &
+  pid=$!
+  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Empty [0-9]+$' | head -n1) ||
+    fail "no empty window after start"
+}
+
+# File > Open (Ctrl+O) and the chooser answered as a user types a path.
+open_through_chooser() {
+  xdotool mousemove --window "$window" 400 300 click 1
+  xdotool key ctrl+o
+  chooser=$(timeout 10 xdotool search --sync --onlyvisible --name '^Pick a file$' | head -n1) ||
+    fail "the file chooser did not open"
+  xdotool windowfocus --sync "$chooser"
+  # "/" opens the location entry; keys typed while it opens are lost.
+  xdotool type "/"
+  sleep 1
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$data"
+  xdotool key Return
+  wait_for title_shown '^data\.csv$' || fail "data.csv did not open"
+  window=$(title_shown '^data\.csv$' | head -n1)
+  # The chooser held the keyboard focus; without a window manager nobody
+  # hands it back.
+  xdotool windowfocus --sync "$window"
+}
+
+# Types text into a cell of column A: the grid stands at (10, 65) in the
+# window, its row header is 80 wide, its column header and rows 25 high
+# (the column widths follow the file's contents).
+edit_cell() {
+  local row=$1 text=$2
+  xdotool mousemove --window "$window" $((10 + 80 + 40)) $((65 + 25 + 25 * row + 12)) click 1
+  xdotool type --delay 20 "$text"
+  xdotool key Return
+  wait_for title_shown '^data\.csv \*$' || { import -window root /tmp/ui6-e2e.png; fail "typing '$text' did not mark the window modified"; }
+}
+
+save() {
+  xdotool key ctrl+s
+  wait_for title_shown '^data\.csv$' || fail "Ctrl+S did not clear the modified mark"
+}
+
+quit_through_menu() {
+  # The File menu's title sits at the left end of the menu bar; its popup
+  # is one more window of the program.
+  local before
+  before=$(xdotool search --onlyvisible --pid "$pid" | wc -l)
+  xdotool mousemove --window "$window" 20 15 click 1
+  wait_for bash -c "(( \$(xdotool search --onlyvisible --pid $pid | wc -l) > $before ))" ||
+    fail "the File menu did not open"
+  xdotool key q
+  wait_for bash -c "! kill -0 $pid" || fail "the program did not end after File > Quit"
+  wait "$pid" || fail "the program exited with status $?"
+  pid=""
+}
+
+mkdir -p "$scratch/home/.local/share" "$scratch/files"
+data="$scratch/files/data.csv"
+printf '1,2,3\n4,5,6\n7,8,9\n' >"$data"
+
+start_program
+open_through_chooser
+edit_cell 1 "edited"
+save
+[[ $(cat "$data") == $'1,2,3\nedited,5,6\n7,8,9' ]] || fail "the saved file does not hold the edit"
+quit_through_menu
+
+start_program
+open_through_chooser
+edit_cell 2 "again"
+save
+quit_through_menu
+[[ $(cat "$data") == $'1,2,3\nedited,5,6\nagain,8,9' ]] || fail "the second start did not read the first edit back"
+echo "ok"
