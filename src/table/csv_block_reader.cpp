@@ -30,7 +30,7 @@ std::string_view toUtf8(std::string_view raw, int32_t encoding, bool knownValid,
   return withSlack(scratch);
 }
 
-// Counts equal field counts in a row before touching the map.
+// Counts a run of records with the same field count before touching the map.
 class HistogramTally {
  public:
   explicit HistogramTally(FieldCountHistogram& histogram) : histogram_(histogram) {}
