@@ -38,6 +38,59 @@ std::string rowLengthWarning(size_t lengths) {
          "definition.";
 }
 
+// The model reads through the stream buffer, whose read errors arrive as
+// exceptions rather than as the stream's state: both mean "cannot be read".
+bool guessFormat(std::istream& input, int64_t size, CsvDefinition& definition, float& confidence) {
+  try {
+    const CsvFormatGuess guess = guessCsvDefinition(input);
+    definition = guess.definition;
+    confidence = guess.confidence;
+    const EncodingGuess encoding = detectEncoding(input, size);
+    definition.encoding = encoding.encoding;
+    definition.skipBytes = encoding.bomLength;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool readRows(std::istream& input, const CsvDefinition& definition, CsvRowStore& rows,
+              FieldCountHistogram& histogram) {
+  bool read = true;
+  app.showProcessing("Opening file ...", true);
+  try {
+    histogram = CsvLineParser().readCsv(input, rows, definition, 0, true);
+    read = !input.bad();
+  } catch (const std::exception&) {
+    read = false;
+  }
+  app.hideProcessing();
+  return read;
+}
+
+// The rows read become the record's table; the header row, flags and undo
+// history of its previous content go.
+void adoptRows(CsvWindow& record, CsvRowStore& rows, const CsvDefinition& definition) {
+  if (record.headerButton) record.headerButton->value(0);
+  CsvTable& table = *record.table;
+  table.clearRows();
+  table.setHasHeaderRow(false);
+  table.headerNames.clear();
+  table.rowStore() = std::move(rows);
+  table.syncHeaderCount();
+  table.setDefinition(definition);
+  record.grid->rows(table.rowCount());
+  record.grid->cols(table.columnCount());
+}
+
+void applyHeaderTest(CsvWindow& record) {
+  CsvTable& table = *record.table;
+  if (table.rowCount() < 1 || !isHeaderRow(table.getRowCells(0))) return;
+  const bool headerOn = table.toggleHeaderRow();
+  if (record.headerButton) record.headerButton->value(headerOn ? 1 : 0);
+  record.updateGridSize();
+}
+
 }  // namespace
 
 bool CsvWindow::openFile(std::string filePath, bool withFormat, bool reopen) {
@@ -46,32 +99,29 @@ bool CsvWindow::openFile(std::string filePath, bool withFormat, bool reopen) {
     return false;
   }
   std::ifstream input;
-  if (!openForReading(filePath, input)) {
+  // The reader reports into the current window and the processing bracket
+  // works on it: without a window manager no focus event makes this one current.
+  const int self = static_cast<int>(this - windows);
+  app.setCurrentWindow(self);
+  CsvDefinition definition;
+  float confidence = 0;
+  if (!openForReading(filePath, input) || !guessFormat(input, fileSize(filePath), definition, confidence)) {
     tell("Could not open file!");
     return false;
   }
-  // The reader reports into the current window and the processing bracket
-  // works on it: without a window manager no focus event makes this one current.
-  app.setCurrentWindow(static_cast<int>(this - windows));
-  const int64_t size = fileSize(filePath);
-  const CsvFormatGuess guess = guessCsvDefinition(input);
-  CsvDefinition definition = guess.definition;
-  const EncodingGuess encoding = detectEncoding(input, size);
-  definition.encoding = encoding.encoding;
-  definition.skipBytes = encoding.bomLength;
-  if (definition.encoding == kEncodingNone || guess.confidence < kSureGuess || withFormat) {
+  if (definition.encoding == kEncodingNone || confidence < kSureGuess || withFormat) {
     definition = csvTypeDialog(definition, &input, "Open");
     if (definition.cancelled) return false;
+    app.setCurrentWindow(self);
   }
 
   const std::time_t started = std::time(nullptr);
   // Read beside the table: a read that fails leaves the window's table whole.
   CsvRowStore rows;
-  app.showProcessing("Opening file ...", true);
-  const FieldCountHistogram histogram = CsvLineParser().readCsv(input, rows, definition, 0, true);
-  app.hideProcessing();
+  FieldCountHistogram histogram;
+  const bool read = readRows(input, definition, rows, histogram);
   if (!inUse) return false;
-  if (input.bad()) {
+  if (!read) {
     tell("Could not open file!");
     return false;
   }
@@ -82,17 +132,8 @@ bool CsvWindow::openFile(std::string filePath, bool withFormat, bool reopen) {
     return false;
   }
 
-  if (headerButton) headerButton->value(0);
-  table->clearRows();
-  table->setHasHeaderRow(false);
-  table->headerNames.clear();
-  table->rowStore() = std::move(rows);
-  table->syncHeaderCount();
-  table->setDefinition(definition);
-  grid->rows(table->rowCount());
-  grid->cols(table->columnCount());
+  adoptRows(*this, rows, definition);
   const long seconds = static_cast<long>(std::time(nullptr) - started);
-
   path = filePath;
   setTitle(fileNameOf(filePath));
   holdsContent = true;
@@ -100,11 +141,7 @@ bool CsvWindow::openFile(std::string filePath, bool withFormat, bool reopen) {
   showDefinition(definition);
   undoHistory.clear();
   savedUndoId = -1;
-  if (table->rowCount() >= 1 && isHeaderRow(table->getRowCells(0))) {
-    const bool headerOn = table->toggleHeaderRow();
-    if (headerButton) headerButton->value(headerOn ? 1 : 0);
-    updateGridSize();
-  }
+  applyHeaderTest(*this);
   undoDisabled = false;
 
   grid->redraw();

@@ -54,6 +54,7 @@ void CsvApplication::openFileDialog(bool askFormat, bool reopen) {
 void openFileCB(Fl_Widget*, void*) { app.openFileDialog(false, false); }
 
 void CsvApplication::openFile(std::string path, bool askFormat) {
+  const int previous = currentWindow;
   int target = currentWindow;
   bool madeForFile = false;
   if (!isLiveRecord(target) || windows[target].hasContent()) {
@@ -65,6 +66,11 @@ void CsvApplication::openFile(std::string path, bool askFormat) {
   record.window->show();
   if (!record.openFile(path, askFormat, false)) {
     if (madeForFile) closeWindow(target);
+    // A failed open leaves things as they were, the current window included.
+    if (isLiveRecord(previous) && previous != currentWindow) {
+      setCurrentWindow(previous);
+      updateMenuFor(previous);
+    }
     return;
   }
   setWorkDir(directoryOf(path));
