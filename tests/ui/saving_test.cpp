@@ -512,3 +512,33 @@ TEST(Saving, ProgressGoesToTheStatusLineAndLargeTablesShowTheProcessingWindow) {
     EXPECT_EQ(record.statusText, "Finished saving.") << name;
   }
 }
+
+TEST(Saving, ClosingAModifiedWindowSavesOnYesAndStaysOpenWhenTheSaveFails) {
+  struct Case {
+    const char* name;
+    bool failing;
+  };
+  for (const Case c : {Case{"save succeeds", false}, Case{"save fails", true}}) {
+    TestWindows opened;
+    ScratchFolder folder;
+    CsvWindow& record = opened.open();
+    const std::string path = c.failing ? "/dev/full" : folder.file("closing.csv");
+    record.setPath(path);
+    editCellText(record, 0, 0, "last words");
+    {
+      std::vector<DialogAnswer> answers = {press("Yes")};
+      if (c.failing) answers.push_back(press("Okay"));
+      ScriptedDialogs dialogs(answers);
+      app.closeWindow(app.windowIndexOf(record.window));
+      EXPECT_TRUE(dialogs.allAnswered()) << c.name;
+      ASSERT_FALSE(dialogs.seen.empty()) << c.name;
+      EXPECT_EQ(dialogs.seen[0].text, "File has been modified. Save?") << c.name;
+    }
+    EXPECT_EQ(record.isInUse(), c.failing) << c.name;
+    if (c.failing) {
+      EXPECT_TRUE(record.isModified()) << c.name;
+    } else {
+      EXPECT_EQ(readWholeFile(path).substr(0, 11), "last words,") << c.name;
+    }
+  }
+}
