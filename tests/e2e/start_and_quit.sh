@@ -70,6 +70,10 @@ for theme in "Bright" "Dark" "Solarized Bright" "Solarized Dark"; do
   cp "$shot" "${QUILLSET_SCREENSHOT_DIR:-$scratch}/" 2>/dev/null || true
 
   xdotool key ctrl+w
+  # The edited window asks whether to save: "No" (the middle of the three buttons) closes it.
+  question=$(timeout 10 xdotool search --sync --onlyvisible --name '^Confirmation$' | head -n1) ||
+    fail "closing the edited window did not ask whether to save"
+  xdotool mousemove --window "$question" 310 102 click 1
   wait_for bash -c "! kill -0 $pid" || fail "the program did not end when its last window closed"
   wait "$pid" || fail "the program exited with status $?"
   pid=""

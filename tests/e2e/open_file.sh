@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Opens a file through File > Open by typing its path into the real file
+# chooser, checks the cells on the screen, switches the header row, picks a
+# theme and a font from the View menu and quits through File > Quit. A
+# second run with the same HOME must bring back the theme, font, work folder,
+# recent file and the file's column widths and header setting.
+# Usage: open_file.sh PROGRAM   (DISPLAY must name a running X server)
+set -euo pipefail
+program=$1
+[[ -n "${DISPLAY:-}" ]] || { echo "DISPLAY is not set" >&2; exit 1; }
+
+scratch=$(mktemp -d)
+pid=""
+cleanup() {
+  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Polls a command for up to 10 seconds.
+wait_for() {
+  for _ in $(seq 1 200); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+
+home="$scratch/home"
+data="$scratch/data folder"
+file="$data/people.csv"
+prefs="$home/.fltk/org.quillset/quillset.prefs"
+records="$home/.fltk/org.quillset/files.prefs"
+mkdir -p "$home" "$data"
+printf 'name,city,amount\nAnna,Oslo,12\nBob,Rome,7\nCleo,Lima,3\n' >"$file"
+shot="$scratch/shot.png"
+
+start_program() {
+  HOME="$home" USERPROFILE= "$program" "$@" 2>"$scratch/stderr.txt" &
+  pid=$!
+  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Empty 1$' | head -n1) ||
+    fail "no window titled 'Empty 1'"
+}
+
+wait_for_exit() {
+  wait_for bash -c "! kill -0 $pid" || fail "the program did not end"
+  wait "$pid" || fail "the program exited with status $?"
+  pid=""
+}
+
+# Window-relative positions: menu titles on the bar at y 14, the grid at (10, 65).
+pick_menu() {  # title x, then the keys that walk the menu
+  local x=$1
+  shift
+  xdotool mousemove --window "$window" "$x" 14 click 1
+  sleep 0.4  # the popup appears about 0.3 s after the click and has no title to wait for
+  for key in "$@"; do xdotool key "$key"; done
+}
+
+# The colour of one screen pixel as "#RRGGBB".
+pixel() {
+  convert "$shot" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1
+}
+
+# Colours in a window-relative rectangle: 1 for a plain area, more where text is drawn.
+colours_in() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  convert "$shot" -crop "$3x$4+$((X + $1))+$((Y + $2))" -format '%k' info:
+}
+
+stored_widths() {
+  sed -e ':a' -e 'N' -e '$!ba' -e 's/\n+//g' "$records" | grep -o '"col-widths":\[[0-9,]*\]' | head -n1
+}
+
+# --- first run -------------------------------------------------------------
+start_program
+pick_menu 219 t d                      # View > Themes > Dark
+pick_menu 219 f Right Down Return      # View > Font > Courier New
+xdotool mousemove --window "$window" 500 500 click 1
+xdotool key ctrl+o
+chooser=$(timeout 15 xdotool search --sync --name '^Pick a file$' | head -n1) || fail "no file chooser"
+xdotool windowfocus --sync "$chooser"
+xdotool type "/"   # opens the location entry; keys typed while it opens are lost
+sleep 1
+xdotool key ctrl+a
+xdotool type --delay 30 "$file"
+xdotool key Return
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^people\.csv$' | head -n1) ||
+  fail "the file did not open (no window titled people.csv)"
+
+import -window root "$shot"
+cp "$shot" "${QUILLSET_SCREENSHOT_DIR:-$scratch}/open_file_opened.png" 2>/dev/null || true
+# Row header 80 pixels, column header 25, rows 25: "Anna" stands in the first cell
+# of row 1, and the fifth row below the three rows of data holds nothing.
+(($(colours_in 95 92 60 20) > 2)) || fail "the first cell shows no text"
+(($(colours_in 95 170 60 20) <= 2)) || fail "a row below the table shows something"
+(($(colours_in 95 67 300 20) > 2)) || fail "the column header shows no name"
+
+xdotool key ctrl+shift+h              # the header row becomes row 1 again
+pick_menu 15 q                        # File > Quit writes the recent files and closes the window
+wait_for_exit
+
+grep -qx "myTheme:Dark" "$prefs" || fail "myTheme was not stored"
+grep -qx "gridTextFont:Courier New" "$prefs" || fail "gridTextFont was not stored"
+grep -qx "myWorkDir:$data" "$prefs" || fail "myWorkDir is not the file's folder"
+grep -qx "recent_file_0:$file" "$prefs" || fail "the file is not the first recent file"
+grep -q '"header-set":false' <(sed -e ':a' -e 'N' -e '$!ba' -e 's/\n+//g' "$records") ||
+  fail "the header setting was not stored"
+widths=$(stored_widths)
+[[ -n "$widths" ]] || fail "no column widths were stored"
+
+# Longer cells in the first column would now arrange it wider: a second
+# open that shows the stored widths proves that they came back.
+printf 'name,city,amount\nAnna Maria Magdalena Theresia,Oslo,12\nBob,Rome,7\nCleo,Lima,3\n' >"$file"
+
+# --- second run: the command line stays ignored ------------------------------
+start_program "$file" --theme=Bright
+import -window root "$shot"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[[ $(pixel $((X + WIDTH - 15)) $((Y + 45))) == "#323232" ]] ||
+  fail "the Dark theme did not come back (background $(pixel $((X + WIDTH - 15)) $((Y + 45))))"
+xdotool mousemove --window "$window" 500 500 click 1
+xdotool key ctrl+1                    # the first recent file
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^people\.csv$' | head -n1) ||
+  fail "the recent file did not open"
+import -window root "$shot"
+cp "$shot" "${QUILLSET_SCREENSHOT_DIR:-$scratch}/open_file_reopened.png" 2>/dev/null || true
+xdotool key ctrl+w
+wait_for_exit
+
+! grep -q "Error reading file preferences" "$scratch/stderr.txt" || fail "the file's record could not be read"
+grep -qx "gridTextFont:Courier New" "$prefs" || fail "the grid font did not come back"
+grep -qx "myWorkDir:$data" "$prefs" || fail "the work folder did not come back"
+[[ $(stored_widths) == "$widths" ]] || fail "the column widths did not come back: $(stored_widths) after $widths"
+grep -q '"header-set":false' <(sed -e ':a' -e 'N' -e '$!ba' -e 's/\n+//g' "$records") ||
+  fail "the header setting did not come back"
+echo "ok"
