@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kRecentMenu = "&File/&Open Recent";
 constexpr const char* kFontMenu = "&View/&Font";
 constexpr const char* kEnableUndoText = "&Enable Undo";
-constexpr size_t kRecentItemLimit = 20;
 
 // "&" and the file name, its own "&" doubled so that it shows as written.
 std::string recentFileLabel(const std::string& path) {
@@ -33,7 +32,7 @@ std::string recentFileLabel(const std::string& path) {
 }  // namespace
 
 CsvMenu::CsvMenu() : Fl_Menu_Bar(0, 0, 600, 30) {
-  for (int i = 0; i < 20; ++i) recentIndex[i] = i;
+  for (int i = 0; i < kRecentItemSlots; ++i) recentIndex[i] = i;
 }
 
 void CsvMenu::build() {
@@ -68,7 +67,7 @@ void CsvMenu::setRecentFiles(std::vector<std::string> paths) {
     add("&File/&Open Recent/&(empty)", 0, nullptr, nullptr, FL_MENU_INACTIVE);
     return;
   }
-  for (size_t i = 0; i < paths.size() && i < kRecentItemLimit; ++i) {
+  for (size_t i = 0; i < paths.size() && i < static_cast<size_t>(kRecentItemSlots); ++i) {
     const int shortcut = i < 9 ? FL_CTRL + static_cast<int>('1' + i) : 0;
     // add() reads menu syntax in a label and merges items of equal labels:
     // add under a unique placeholder, then set the label itself.
@@ -80,7 +79,7 @@ void CsvMenu::setRecentFiles(std::vector<std::string> paths) {
 }
 
 int CsvMenu::recentPosition(const void* data) const {
-  for (int i = 0; i < static_cast<int>(kRecentItemLimit); ++i) {
+  for (int i = 0; i < kRecentItemSlots; ++i) {
     if (data == &recentIndex[i]) return recentIndex[i];
   }
   return -1;

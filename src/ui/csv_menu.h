@@ -26,7 +26,9 @@ class CsvMenu : public Fl_Menu_Bar {
 
  private:
   void addFontItems(const std::string& storedFont);
-  int recentIndex[20];
+  // Recent-file items that can be told apart by their user data.
+  static constexpr int kRecentItemSlots = 20;
+  int recentIndex[kRecentItemSlots];
 };
 
 // The callback of every item: runs the command of the picked item's text.

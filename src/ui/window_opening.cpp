@@ -8,6 +8,7 @@
 #include "ui/column_arrangement.h"
 #include "ui/csv_application.h"
 #include "ui/csv_grid.h"
+#include "ui/csv_menu.h"
 #include "ui/csv_window.h"
 #include "ui/dialogs.h"
 #include "ui/file_chooser.h"
@@ -83,6 +84,11 @@ void CsvApplication::openFile(std::string path, bool askFormat) {
   Fl::check();
   addRecentFile(path);
   updateMenuFor(target);
+  // Recent items open by position: a menu still showing the old list would
+  // open another file than the one it names, so every window shows the new one.
+  for (CsvWindow& other : windows) {
+    if (other.isInUse() && &other != &record && other.menu()) other.menu()->setRecentFiles(recentFiles);
+  }
 }
 
 void CsvApplication::openRecentFile(int index) {

@@ -167,3 +167,30 @@ TEST(RecentFiles, APositionNoLongerInTheListDoesNothing) {
   EXPECT_TRUE(dialogs.seen.empty());
   EXPECT_EQ(recordsInUse(), inUse);
 }
+
+TEST(RecentFiles, EveryWindowShowsTheListThatItsItemsOpen) {
+  // Guards against a window whose menu still shows the old list: its items
+  // open by position, so an item would open another file than it names.
+  RecentFilesGuard guard;
+  ScratchFolder folder;
+  const std::string older = folder.file("older.csv");
+  const std::string newer = folder.file("newer.csv");
+  writeWholeFile(older, "1,2\n");
+  writeWholeFile(newer, "3,4\n");
+  TestWindows opened;
+  CsvWindow& other = opened.open();
+  showRecent(other, {older});
+  opened.open();
+  {
+    ScriptedDialogs dialogs;
+    openThroughMenu(newer);
+  }
+  const std::vector<const Fl_Menu_Item*> items = recentItems(other.menu());
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_STREQ(items[0]->label(), "&newer.csv");
+  EXPECT_STREQ(items[1]->label(), "&older.csv");
+  ScriptedDialogs dialogs;
+  other.menu()->picked(items[1]);
+  EXPECT_NE(recordShowing(older), nullptr) << "the item opens the file it names";
+  EXPECT_TRUE(dialogs.seen.empty());
+}
