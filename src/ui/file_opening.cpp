@@ -68,6 +68,26 @@ bool readRows(std::istream& input, const CsvDefinition& definition, CsvRowStore&
   return read;
 }
 
+// Reads the whole file for record; false (the user told why, the status
+// line as it was) when it could not be read or gave no row or no column.
+bool readForWindow(CsvWindow& record, std::istream& input, const CsvDefinition& definition, bool withFormat,
+                   CsvRowStore& rows, FieldCountHistogram& histogram) {
+  const std::string statusBefore = record.statusText;
+  const bool read = readRows(input, definition, rows, histogram);
+  if (!record.isInUse()) return false;
+  if (read && rows.rowCount() > 0 && rows.columnCount() > 0) return true;
+  // The read's progress texts went with the read.
+  record.setStatusText(statusBefore);
+  if (!read) {
+    tell("Could not open file!");
+  } else {
+    tell(withFormat ? "Could not open file with the choosen CSV definition!"
+                    : "Could not open file with the guessed CSV definition. Please use 'File > Open with format "
+                      "...' to choose an appropriate definition.");
+  }
+  return false;
+}
+
 // The rows read become the record's table; the header row, flags and undo
 // history of its previous content go.
 void adoptRows(CsvWindow& record, CsvRowStore& rows, const CsvDefinition& definition) {
@@ -119,18 +139,7 @@ bool CsvWindow::openFile(std::string filePath, bool withFormat, bool reopen) {
   // Read beside the table: a read that fails leaves the window's table whole.
   CsvRowStore rows;
   FieldCountHistogram histogram;
-  const bool read = readRows(input, definition, rows, histogram);
-  if (!inUse) return false;
-  if (!read) {
-    tell("Could not open file!");
-    return false;
-  }
-  if (rows.rowCount() == 0 || rows.columnCount() == 0) {
-    tell(withFormat ? "Could not open file with the choosen CSV definition!"
-                    : "Could not open file with the guessed CSV definition. Please use 'File > Open with format "
-                      "...' to choose an appropriate definition.");
-    return false;
-  }
+  if (!readForWindow(*this, input, definition, withFormat, rows, histogram)) return false;
 
   adoptRows(*this, rows, definition);
   const long seconds = static_cast<long>(std::time(nullptr) - started);

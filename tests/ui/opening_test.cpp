@@ -232,6 +232,7 @@ TEST(Opening, FilesThatCannotBeReadAreRefusedAndChangeNothing) {
       openThroughMenu(c.path);
       EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.message}) << name;
       expectSameState(before, current, name);
+      EXPECT_EQ(current.statusText, before.status) << name;
       EXPECT_EQ(recordsInUse(), inUse) << name << ": a window made for the file closes again";
       EXPECT_EQ(app.recentFiles, recent) << name;
       EXPECT_EQ(app.workDir, workDir) << name;
