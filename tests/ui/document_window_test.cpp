@@ -34,8 +34,18 @@ TEST(DocumentWindow, NumbersAndPlacesEachNewWindow) {
     EXPECT_EQ(record.title, "Empty " + std::to_string(number));
     EXPECT_STREQ(record.window->label(), record.title.c_str());
     const int k = number + 1 < 4 ? static_cast<int>(number + 1) : 4;
-    EXPECT_EQ(record.window->x(), (Fl::w() - record.width) / 2 + 40 * k - 40) << record.title;
-    EXPECT_EQ(record.window->y(), (Fl::h() - record.height) / 2 + 40 * k - 40) << record.title;
+    const int x = (Fl::w() - record.width) / 2 + 40 * k - 40;
+    const int y = (Fl::h() - record.height) / 2 + 40 * k - 40;
+    // The toolkit may pull a window that would stick out of the screen back onto it.
+    if (x + record.width <= Fl::w() && y + record.height <= Fl::h()) {
+      EXPECT_EQ(record.window->x(), x) << record.title;
+      EXPECT_EQ(record.window->y(), y) << record.title;
+    } else {
+      EXPECT_LE(record.window->x(), x) << record.title;
+      EXPECT_LE(record.window->y(), y) << record.title;
+      EXPECT_GE(record.window->x(), 0) << record.title;
+      EXPECT_GE(record.window->y(), 0) << record.title;
+    }
     EXPECT_EQ(app.currentWindowIndex(), app.windowIndexOf(record.window)) << "a new window is current at once";
     EXPECT_EQ(record.table->rowCount(), 5);
     EXPECT_EQ(record.grid->cols(), 4);
