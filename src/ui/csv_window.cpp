@@ -35,7 +35,9 @@ int My_Fl_Double_Window::handle(int event) {
   CsvGrid* grid = index >= 0 ? windows[index].grid : nullptr;
   const bool inputOff = (grid && !grid->inputEnabled()) || modelIsBusy();
   if (inputOff && !isToolkitEvent(event)) return 1;
-  if (event == FL_FOCUS && index >= 0) {
+  // A click makes the window current too: without a window manager it never gets the focus event.
+  const bool becomesCurrent = event == FL_FOCUS || (event == FL_PUSH && index != app.currentWindowIndex());
+  if (becomesCurrent && index >= 0) {
     app.setCurrentWindow(index);
     app.updateMenuFor(index);
     return Fl_Double_Window::handle(event);

@@ -140,6 +140,20 @@ TEST(DocumentWindow, FocusMakesAWindowCurrent) {
   EXPECT_EQ(app.currentMenu, first.menu());
 }
 
+TEST(DocumentWindow, AClickMakesAWindowCurrentWithoutAFocusEvent) {
+  // Without a window manager a click brings no focus event; commands went to the wrong window.
+  OpenedWindows opened;
+  CsvWindow& first = opened.open();
+  CsvWindow& second = opened.open();
+  ASSERT_EQ(app.currentWindowIndex(), app.windowIndexOf(second.window));
+  Fl::e_x = 20;
+  Fl::e_y = 80;
+  first.window->handle(FL_PUSH);
+  first.window->handle(FL_RELEASE);
+  EXPECT_EQ(app.currentWindowIndex(), app.windowIndexOf(first.window));
+  EXPECT_EQ(app.currentMenu, first.menu());
+}
+
 TEST(DocumentWindow, ClosingMakesTheNextShownWindowCurrent) {
   OpenedWindows opened;
   CsvWindow& first = opened.open();
