@@ -5,31 +5,10 @@
 # written and read back (a second edit saved beside it keeps the first).
 # Usage: edit_save_reopen.sh PROGRAM   (DISPLAY must name a running X server)
 set -euo pipefail
-program=$1
-[[ -n "${DISPLAY:-}" ]] || { echo "DISPLAY is not set" >&2; exit 1; }
+source "$(dirname "$0")/support/common.bash"
 
-scratch=$(mktemp -d)
-pid=""
-cleanup() {
-  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+fail_context() { [[ -f "$data" ]] && { echo "--- $data:"; cat "$data"; }; }
 
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f "$data" ]] && { echo "--- $data:" >&2; cat "$data" >&2; }
-  exit 1
-}
-
-# Polls a command for up to 10 seconds.
-wait_for() {
-  for _ in $(seq 1 200); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
 
 title_shown() { xdotool search --onlyvisible --name "$1"; }
 
@@ -44,15 +23,7 @@ start_program() {
 open_through_chooser() {
   xdotool mousemove --window "$window" 400 300 click 1
   xdotool key ctrl+o
-  chooser=$(timeout 10 xdotool search --sync --onlyvisible --name '^Pick a file$' | head -n1) ||
-    fail "the file chooser did not open"
-  xdotool windowfocus --sync "$chooser"
-  # "/" opens the location entry; keys typed while it opens are lost.
-  xdotool type "/"
-  sleep 1
-  xdotool key ctrl+a
-  xdotool type --delay 30 "$data"
-  xdotool key Return
+  answer_file_chooser "Pick a file" "$data"
   wait_for title_shown '^data\.csv$' || fail "data.csv did not open"
   window=$(title_shown '^data\.csv$' | head -n1)
   # The chooser held the keyboard focus; without a window manager nobody
@@ -68,7 +39,7 @@ edit_cell() {
   xdotool mousemove --window "$window" $((10 + 80 + 40)) $((65 + 25 + 25 * row + 12)) click 1
   xdotool type --delay 20 "$text"
   xdotool key Return
-  wait_for title_shown '^data\.csv \*$' || { import -window root /tmp/ui6-e2e.png; fail "typing '$text' did not mark the window modified"; }
+  wait_for title_shown '^data\.csv \*$' || fail "typing '$text' did not mark the window modified"
 }
 
 save() {
@@ -85,9 +56,7 @@ quit_through_menu() {
   wait_for bash -c "(( \$(xdotool search --onlyvisible --pid $pid | wc -l) > $before ))" ||
     fail "the File menu did not open"
   xdotool key q
-  wait_for bash -c "! kill -0 $pid" || fail "the program did not end after File > Quit"
-  wait "$pid" || fail "the program exited with status $?"
-  pid=""
+  wait_for_exit
 }
 
 mkdir -p "$scratch/home/.local/share" "$scratch/files"

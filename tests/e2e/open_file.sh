@@ -6,30 +6,9 @@
 # recent file and the file's column widths and header setting.
 # Usage: open_file.sh PROGRAM   (DISPLAY must name a running X server)
 set -euo pipefail
-program=$1
-[[ -n "${DISPLAY:-}" ]] || { echo "DISPLAY is not set" >&2; exit 1; }
+source "$(dirname "$0")/support/common.bash"
 
-scratch=$(mktemp -d)
-pid=""
-cleanup() {
-  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Polls a command for up to 10 seconds.
-wait_for() {
-  for _ in $(seq 1 200); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
 
 home="$scratch/home"
 data="$scratch/data folder"
@@ -47,11 +26,6 @@ start_program() {
     fail "no window titled 'Empty 1'"
 }
 
-wait_for_exit() {
-  wait_for bash -c "! kill -0 $pid" || fail "the program did not end"
-  wait "$pid" || fail "the program exited with status $?"
-  pid=""
-}
 
 # Window-relative positions: menu titles on the bar at y 14, the grid at (10, 65).
 pick_menu() {  # title x, then the keys that walk the menu
@@ -62,10 +36,6 @@ pick_menu() {  # title x, then the keys that walk the menu
   for key in "$@"; do xdotool key "$key"; done
 }
 
-# The colour of one screen pixel as "#RRGGBB".
-pixel() {
-  convert "$shot" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1
-}
 
 # Colours in a window-relative rectangle: 1 for a plain area, more where text is drawn.
 colours_in() {
@@ -83,13 +53,7 @@ pick_menu 219 t d                      # View > Themes > Dark
 pick_menu 219 f Right Down Return      # View > Font > Courier New
 xdotool mousemove --window "$window" 500 500 click 1
 xdotool key ctrl+o
-chooser=$(timeout 15 xdotool search --sync --name '^Pick a file$' | head -n1) || fail "no file chooser"
-xdotool windowfocus --sync "$chooser"
-xdotool type "/"   # opens the location entry; keys typed while it opens are lost
-sleep 1
-xdotool key ctrl+a
-xdotool type --delay 30 "$file"
-xdotool key Return
+answer_file_chooser "Pick a file" "$file"
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^people\.csv$' | head -n1) ||
   fail "the file did not open (no window titled people.csv)"
 

@@ -4,35 +4,9 @@
 # user would and checks that the preferences were written at exit.
 # Usage: start_and_quit.sh PROGRAM   (DISPLAY must name a running X server)
 set -euo pipefail
-program=$1
-[[ -n "${DISPLAY:-}" ]] || { echo "DISPLAY is not set" >&2; exit 1; }
+source "$(dirname "$0")/support/common.bash"
 
-scratch=$(mktemp -d)
-pid=""
-cleanup() {
-  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL ($theme): $*" >&2
-  exit 1
-}
-
-# Polls a command for up to 10 seconds.
-wait_for() {
-  for _ in $(seq 1 200); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
-
-# The colour of one screen pixel as "#RRGGBB".
-pixel() {
-  convert "$shot" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1
-}
+fail_context() { echo "(theme $theme)"; }
 
 declare -A window_background=(
   [Bright]="#F0F0F0" [Dark]="#323232" ["Solarized Bright"]="#FDF6E3" ["Solarized Dark"]="#002B36")
@@ -74,9 +48,7 @@ for theme in "Bright" "Dark" "Solarized Bright" "Solarized Dark"; do
   question=$(timeout 10 xdotool search --sync --onlyvisible --name '^Confirmation$' | head -n1) ||
     fail "closing the edited window did not ask whether to save"
   xdotool mousemove --window "$question" 310 102 click 1
-  wait_for bash -c "! kill -0 $pid" || fail "the program did not end when its last window closed"
-  wait "$pid" || fail "the program exited with status $?"
-  pid=""
+  wait_for_exit
 
   grep -qx "myTheme:$theme" "$prefs" || fail "myTheme was not kept"
   grep -qx "showedOnboarding:MY_VERSION" "$prefs" || fail "showedOnboarding was not written at exit"
