@@ -33,6 +33,8 @@ int bitCount16(unsigned mask) {
 #endif
 
 const char* findSeparator(const char* p, const char* end) {
+  // The row of an empty view has no bytes, and memchr must not see its null pointer.
+  if (p == end) return end;
   const void* found = std::memchr(p, kFieldSeparator, static_cast<size_t>(end - p));
   return found ? static_cast<const char*>(found) : end;
 }
@@ -83,7 +85,7 @@ char* CsvLineEncoder::writeField(char* out, const char* begin, const char* end) 
       if (classOf(*p) & kDoubled) *out++ = *p;
       *out++ = *p;
     }
-  } else {
+  } else if (begin != end) {  // an empty cell may have no bytes at all
     std::memcpy(out, begin, static_cast<size_t>(end - begin));
     out += end - begin;
   }

@@ -1,8 +1,9 @@
-// The row store: chunked, copy-on-write row handles and the row operations.
+// The row store: chunked, copy-on-write row handles, cell reads and the row
+// operations. The column layout and the column operations are in
+// column_layout.cpp.
 #include "table/csv_row_store.h"
 
 #include <algorithm>
-#include <cstring>
 #include <tuple>
 
 #include "table/row_fields.h"
@@ -10,8 +11,6 @@
 namespace {
 // Rows per chunk: a copy of a 10-million-row store copies about 2500 pointers.
 constexpr size_t kChunkRows = 4096;
-
-std::string separators(int count) { return std::string(count > 0 ? count : 0, kFieldSeparator); }
 }  // namespace
 
 CsvRowStore::CsvRowStore() = default;
@@ -61,6 +60,11 @@ void CsvRowStore::rebuildChunkStarts() {
   }
   rowCount_ = start;
   lookupHint_ = 0;
+  if (rowCount_ == 0) {
+    // Without rows every layout reads the same.
+    resetLayout();
+    storedWidth_ = 0;
+  }
 }
 
 void CsvRowStore::insertHandle(int position, SharedRow row) {
@@ -87,15 +91,33 @@ void CsvRowStore::insertHandle(int position, SharedRow row) {
   rebuildChunkStarts();
 }
 
+void CsvRowStore::pushHandle(SharedRow row) {
+  if (chunks_.empty() || chunks_.back()->size() >= kChunkRows) {
+    chunks_.push_back(std::make_shared<Chunk>());
+    chunks_.back()->reserve(kChunkRows);
+    chunkStarts_.push_back(rowCount_);
+  }
+  ownChunk(chunks_.size() - 1).push_back(std::move(row));
+  ++rowCount_;
+}
+
 std::string CsvRowStore::getCell(int row, int col) const { return std::string(cellView(row, col)); }
 
 std::string_view CsvRowStore::cellView(int row, int col) const {
   if (col < 0 || col >= columnCount_) return {};
   const SharedRow* stored = findRow(row);
-  return stored ? extractFieldView(stored->view(), col) : std::string_view();
+  return stored ? extractFieldView(stored->view(), physicalField(col)) : std::string_view();
 }
 
-std::string CsvRowStore::getRowString(int row) const { return std::string(rowView(row)); }
+std::string CsvRowStore::getRowString(int row) const {
+  if (!mapped_) return std::string(rowView(row));
+  std::vector<std::string_view> cells;
+  std::vector<std::string_view> fields;
+  readCells(row, cells, fields);
+  std::string joined;
+  joinFieldViews(cells, joined);
+  return joined;
+}
 
 std::string_view CsvRowStore::rowView(int row) const {
   const SharedRow* stored = findRow(row);
@@ -104,17 +126,15 @@ std::string_view CsvRowStore::rowView(int row) const {
 
 std::vector<std::string> CsvRowStore::getRowFields(int row) const {
   const SharedRow* stored = findRow(row);
-  return stored ? splitRow(stored->view()) : std::vector<std::string>();
+  if (!stored) return {};
+  return splitRow(mapped_ ? std::string_view(getRowString(row)) : stored->view());
 }
 
 std::vector<std::string> CsvRowStore::getRowCells(int row) const {
-  std::vector<std::string> cells(static_cast<size_t>(columnCount_));
-  const SharedRow* stored = findRow(row);
-  if (!stored) return cells;
+  std::vector<std::string_view> cells;
   std::vector<std::string_view> fields;
-  splitRowViews(stored->view(), fields);
-  for (size_t i = 0; i < cells.size() && i < fields.size(); ++i) cells[i] = std::string(fields[i]);
-  return cells;
+  readCells(row, cells, fields);
+  return std::vector<std::string>(cells.begin(), cells.end());
 }
 
 bool CsvRowStore::cellHasLineBreak(int row, int col) const {
@@ -126,33 +146,54 @@ bool CsvRowStore::setCell(const std::string& value, int row, int col) {
   SharedRow& stored = mutableRow(row);
   std::vector<std::string_view> fields;
   splitRowViews(stored.view(), fields);
-  padFieldViews(fields, columnCount_);
-  fields[static_cast<size_t>(col)] = value;
+  const int field = physicalField(col);
+  // A mapped row needs only the fields up to this one.
+  padFieldViews(fields, mapped_ ? field + 1 : columnCount_);
+  fields[static_cast<size_t>(field)] = value;
   std::string joined;
   joinFieldViews(fields, joined);
+  noteStoredFields(static_cast<int>(fields.size()) + fieldCountOf(value) - 1);
   stored = SharedRow(joined);
   return true;
 }
 
-void CsvRowStore::appendRow(const std::vector<std::string>& fields) { appendJoinedRow(joinFields(fields)); }
+void CsvRowStore::appendRow(const std::vector<std::string>& fields) {
+  const std::vector<std::string_view> views(fields.begin(), fields.end());
+  const std::string stored = storedRowOf(views);
+  noteStoredRow(stored);
+  pushHandle(SharedRow(stored));
+}
 
 void CsvRowStore::appendJoinedRow(std::string_view joined) {
-  if (chunks_.empty() || chunks_.back()->size() >= kChunkRows) {
-    chunks_.push_back(std::make_shared<Chunk>());
-    chunks_.back()->reserve(kChunkRows);
-    chunkStarts_.push_back(rowCount_);
+  if (mapped_) {
+    std::vector<std::string_view> cells;
+    splitRowViews(joined, cells);
+    const std::string stored = storedRowOf(cells);
+    noteStoredRow(stored);
+    pushHandle(SharedRow(stored));
+    return;
   }
-  ownChunk(chunks_.size() - 1).emplace_back(joined);
-  ++rowCount_;
+  // Counting every row's fields would slow the reader; a fresh field counts them once.
+  storedWidth_ = kUnknownWidth;
+  pushHandle(SharedRow(joined));
 }
 
 void CsvRowStore::insertFirstRow(const std::vector<std::string>& fields) {
-  insertHandle(0, SharedRow(joinFields(fields)));
+  const std::vector<std::string_view> views(fields.begin(), fields.end());
+  const std::string stored = storedRowOf(views);
+  noteStoredRow(stored);
+  insertHandle(0, SharedRow(stored));
 }
 
 void CsvRowStore::insertRow(int row, bool above) {
   if (row < 0 || row >= rowCount_) return;
-  insertHandle(above ? row : row + 1, SharedRow(separators(columnCount_ - 1)));
+  // Under a mapped layout the empty string already reads as empty cells.
+  if (mapped_) {
+    insertHandle(above ? row : row + 1, SharedRow());
+    return;
+  }
+  noteStoredFields(columnCount_);
+  insertHandle(above ? row : row + 1, SharedRow(fieldSeparators(columnCount_ - 1)));
 }
 
 void CsvRowStore::deleteRows(int first, int last) {
@@ -173,94 +214,20 @@ void CsvRowStore::deleteRows(int first, int last) {
   rebuildChunkStarts();
 }
 
-void CsvRowStore::rewriteEveryRow(const std::function<void(std::string_view, std::string&)>& rewrite) {
-  std::string rebuilt;
-  for (size_t i = 0; i < chunks_.size(); ++i) {
-    // Rebuilding row by row keeps one copy of the data alive at a time when
-    // the chunk is not shared.
-    Chunk& chunk = ownChunk(i);
-    for (SharedRow& row : chunk) {
-      rebuilt.clear();
-      rewrite(row.view(), rebuilt);
-      row = SharedRow(rebuilt);
-    }
-  }
-}
-
-void CsvRowStore::insertColumn(int col, bool left) {
-  if (col < 0 || col >= columnCount_) return;
-  const size_t position = static_cast<size_t>(left ? col : col + 1);
-  const int count = columnCount_;
-  std::vector<std::string_view> fields;
-  rewriteEveryRow([&](std::string_view row, std::string& out) {
-    splitRowViews(row, fields);
-    padFieldViews(fields, count);
-    fields.insert(fields.begin() + static_cast<std::ptrdiff_t>(position), std::string_view());
-    joinFieldViews(fields, out);
-  });
-  ++columnCount_;
-}
-
-void CsvRowStore::deleteColumns(int first, int last) {
-  if (first < 0 || first > last || last >= columnCount_) return;
-  const int count = columnCount_;
-  std::vector<std::string_view> fields;
-  rewriteEveryRow([&](std::string_view row, std::string& out) {
-    splitRowViews(row, fields);
-    padFieldViews(fields, count);
-    fields.erase(fields.begin() + first, fields.begin() + last + 1);
-    joinFieldViews(fields, out);
-  });
-  columnCount_ -= last - first + 1;
-}
-
-void CsvRowStore::moveColumns(int first, int last, bool toRight) {
-  const bool canMove = toRight ? first >= 0 && last < columnCount_ - 1 : first > 0 && last < columnCount_;
-  if (!canMove || rowCount_ == 0 || first > last) return;
-  const int count = columnCount_;
-  std::vector<std::string_view> fields;
-  rewriteEveryRow([&](std::string_view row, std::string& out) {
-    splitRowViews(row, fields);
-    padFieldViews(fields, count);
-    auto begin = fields.begin() + first;
-    auto end = fields.begin() + last + 1;
-    if (toRight) {
-      std::rotate(begin, end, end + 1);
-    } else {
-      std::rotate(begin - 1, begin, end);
-    }
-    joinFieldViews(fields, out);
-  });
-}
-
-void CsvRowStore::resize(int rows, int cols) {
-  if (cols > columnCount_ && rowCount_ > 0) {
-    const std::string extra = separators(cols - columnCount_);
-    rewriteEveryRow([&](std::string_view row, std::string& out) {
-      out.assign(row);
-      out += extra;
-    });
-  }
-  if (rows > rowCount_) {
-    // All new rows have the same bytes, so they share one string.
-    const SharedRow blank(separators(cols - 1));
-    while (rowCount_ < rows) {
-      if (chunks_.empty() || chunks_.back()->size() >= kChunkRows) {
-        chunks_.push_back(std::make_shared<Chunk>());
-        chunks_.back()->reserve(kChunkRows);
-        chunkStarts_.push_back(rowCount_);
-      }
-      ownChunk(chunks_.size() - 1).push_back(blank);
-      ++rowCount_;
-    }
-  }
-  columnCount_ = std::max(columnCount_, cols);
+void CsvRowStore::appendNewRows(int rows, int cols) {
+  // All new rows have the same bytes, so they share one string; under a
+  // mapped layout the empty string reads as empty cells.
+  const SharedRow blank(mapped_ ? std::string() : fieldSeparators(cols - 1));
+  if (!mapped_) noteStoredFields(std::max(cols, 1));
+  while (rowCount_ < rows) pushHandle(blank);
 }
 
 void CsvRowStore::appendEmptyFields(int firstRow, int endRow, int count) {
-  if (count <= 0) return;
-  const std::string extra = separators(count);
+  // Mapped rows read as columnCount cells already.
+  if (count <= 0 || mapped_) return;
+  const std::string extra = fieldSeparators(count);
   std::string widened;
+  storedWidth_ = kUnknownWidth;
   for (int row = std::max(firstRow, 0); row < std::min(endRow, rowCount_); ++row) {
     widened.assign(rowView(row));
     widened += extra;
@@ -268,14 +235,14 @@ void CsvRowStore::appendEmptyFields(int firstRow, int endRow, int count) {
   }
 }
 
-void CsvRowStore::raiseColumnCount(int count) { columnCount_ = std::max(columnCount_, count); }
-
 void CsvRowStore::clear() {
   std::vector<std::shared_ptr<Chunk>>().swap(chunks_);
   std::vector<int>().swap(chunkStarts_);
   rowCount_ = 0;
   columnCount_ = 0;
   lookupHint_ = 0;
+  resetLayout();
+  storedWidth_ = 0;
 }
 
 std::vector<SharedRow> CsvRowStore::exportRows() const {
@@ -295,5 +262,6 @@ void CsvRowStore::importRows(std::vector<SharedRow> rows) {
                   std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(end)));
     chunks_.push_back(std::move(chunk));
   }
+  storedWidth_ = kUnknownWidth;
   rebuildChunkStarts();
 }

@@ -2,9 +2,10 @@
 // by the byte 0xFA, beside the table's column count.
 //
 // Copies are cheap: rows are immutable shared strings held in chunks that are
-// shared between copies (an undo snapshot costs a few pointer copies), and
-// every change copies only the chunk and the row it touches. Semantically the
-// store is a plain value: changing a copy never changes the original.
+// shared between copies (an undo snapshot costs a few pointer copies), every
+// row change copies only the chunk and the row it touches, and column changes
+// keep the rows shared (see the column layout). Semantically the store is a
+// plain value: changing a copy never changes the original.
 #pragma once
 
 #include <cstddef>
@@ -52,6 +53,18 @@ std::string extractField(std::string_view row, int n);
 // Number of fields of a row string (separators + 1; "" holds one field).
 int fieldCountOf(std::string_view row);
 
+// The column layout. Column operations on a store whose rows a copy shares
+// (an undo snapshot) change only the layout, never the row bytes: inserting a
+// column maps it to a stored field that no row holds yet, deleting drops the
+// mapping (the bytes stay in the rows), moving permutes it, widening appends
+// new fields. When nothing shares the rows they rebuild them as they always
+// have, which gives the bytes of deleted columns back and brings the layout
+// back to the identity (column c is stored field c, the rows as stored are
+// the rows). Under a mapped layout every row reads, getRowFields included, as
+// exactly columnCount cells; stored fields that no column maps to are not
+// part of any row, and fields beyond the column count given to appendRow or
+// insertFirstRow are dropped. The layout is part of the store's value: copies
+// carry it, and a store without rows has the identity layout.
 class CsvRowStore {
  public:
   CsvRowStore();
@@ -62,12 +75,33 @@ class CsvRowStore {
   std::string getCell(int row, int col) const;
   // The cell bytes without copying; valid until the store changes.
   std::string_view cellView(int row, int col) const;
+  // The row's cells joined by 0xFA (built anew under a mapped layout).
   std::string getRowString(int row) const;
-  // The stored row bytes without copying; valid until the store changes.
-  std::string_view rowView(int row) const;
   std::vector<std::string> getRowFields(int row) const;
   std::vector<std::string> getRowCells(int row) const;
   bool cellHasLineBreak(int row, int col) const;
+  // Exactly columnCount views of row's cells in column order, pointing into
+  // the stored row (empty for missing fields, all empty for a row outside the
+  // store); fields is scratch. Valid until the store changes. The way for bulk
+  // readers: one scan of the row, no allocation once the vectors have grown.
+  void readCells(int row, std::vector<std::string_view>& cells, std::vector<std::string_view>& fields) const;
+
+  // The row's cells in column order joined by 0xFA: under the identity
+  // layout the stored bytes themselves (they may hold fewer or more fields
+  // than the column count), else the cells joined into joined. Its first
+  // columnCount fields are the cells, missing ones empty. ends is scratch.
+  // Valid until the store changes or joined changes.
+  std::string_view rowInColumnOrder(int row, std::string& joined, std::vector<size_t>& ends) const;
+
+  // True while column c is stored field c of every row: the stored bytes can
+  // then be read in order (missing fields as empty cells, fields past the
+  // column count ignored). Writers use it for their fast paths.
+  bool hasIdentityLayout() const { return identityOrder_; }
+  // The stored bytes of a row, fields in stored order; "" outside the store.
+  // Not the row's cells unless hasIdentityLayout(); read cells with cellView
+  // or readCells. Valid until the store changes; equal pointers of two stores
+  // mean shared bytes.
+  std::string_view rowView(int row) const;
 
   bool setCell(const std::string& value, int row, int col);
   void appendRow(const std::vector<std::string>& fields);
@@ -88,13 +122,15 @@ class CsvRowStore {
   void appendEmptyFields(int firstRow, int endRow, int count);
   void raiseColumnCount(int count);
 
-  // Every row handle in order, sharing the bytes; and replacing all rows
-  // (the column count stays). Sorting permutes handles, never bytes.
+  // Every stored row handle in order, sharing the bytes; and replacing all
+  // stored rows (column count and layout stay, so the rows handed back must
+  // be stored rows of this store, as a sort hands back a permutation of them).
   std::vector<SharedRow> exportRows() const;
   void importRows(std::vector<SharedRow> rows);
 
  private:
   using Chunk = std::vector<SharedRow>;
+  static constexpr int kUnknownWidth = -1;
   // Chunk index and offset in it of a row in 0..rowCount-1.
   std::pair<size_t, int> locate(int row) const;
   const SharedRow* findRow(int row) const;
@@ -102,13 +138,49 @@ class CsvRowStore {
   // The chunk, cloned first when a copy of the store shares it.
   Chunk& ownChunk(size_t index);
   void insertHandle(int position, SharedRow row);
+  void pushHandle(SharedRow row);
+  // Appends empty rows up to rows, for a column count of cols.
+  void appendNewRows(int rows, int cols);
+  // Gives every row cols - columnCount more empty cells (cols is larger).
+  void widenRows(int cols);
   void rebuildChunkStarts();
-  // Replaces every row by rewrite(old bytes, new bytes).
+  // Replaces every row by rewrite(old bytes, new bytes); the new rows are
+  // the rows as stored, so the layout becomes the identity.
   void rewriteEveryRow(const std::function<void(std::string_view, std::string&)>& rewrite);
+  // Rewrites every row as edit leaves the vector of its cells (padded to the
+  // column count as the rewrite of an unmapped row has always padded it).
+  void rewriteEveryRowCells(const std::function<void(std::vector<std::string_view>&)>& edit);
+  // readCells of a stored row.
+  void cellsOfStored(std::string_view stored, std::vector<std::string_view>& cells,
+                     std::vector<std::string_view>& fields) const;
+
+  // True when a copy of the store, or another row, shares any row bytes.
+  bool sharesRows() const;
+  // Column col's field in the stored row; col in 0..columnCount-1.
+  int physicalField(int col) const { return mapped_ ? layout_[static_cast<size_t>(col)] : col; }
+  // The stored bytes of a new row with these cells.
+  std::string storedRowOf(const std::vector<std::string_view>& cells) const;
+  void mapLayout();
+  void layoutChanged();
+  void resetLayout();
+  // A stored field that no row holds and no column maps to.
+  int freshField();
+  // Keeps storedWidth_ at least the field count of a row just stored.
+  void noteStoredFields(int fields);
+  void noteStoredRow(std::string_view stored);
 
   std::vector<std::shared_ptr<Chunk>> chunks_;
   std::vector<int> chunkStarts_;  // index of the first row of each chunk
   int rowCount_ = 0;
   int columnCount_ = 0;
+  bool mapped_ = false;        // cells come through layout_
+  bool identityOrder_ = true;  // column c is stored field c
+  std::vector<int> layout_;    // stored field of each column, while mapped_
+  int layoutSpan_ = 0;         // one past the largest field in layout_
+  // Runs of columns whose stored fields follow each other: first, last field.
+  std::vector<std::pair<int, int>> layoutRuns_;
+  // At least the field count of every stored row; kUnknownWidth after rows
+  // were appended as bytes (counted when a fresh field is needed).
+  int storedWidth_ = 0;
   mutable size_t lookupHint_ = 0;  // chunk of the last lookup, for sequential walks
 };

@@ -6,6 +6,7 @@
 
 #include "table/csv_line_encoder.h"
 #include "table/csv_table.h"
+#include "table/row_cell_cursor.h"
 #include "table/safe_output_file.h"
 #include "text/encoding.h"
 
@@ -52,6 +53,7 @@ int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* 
     out.append(lineBreak);
   }
   std::string scratch;
+  RowCellReader reader(cells);
   const int rows = cells.rowCount();
   const int64_t first = firstRow < 0 ? 0 : firstRow;
   const int64_t last = firstRow < 0 || lastRow < 0 ? int64_t{rows} - 1 : lastRow;
@@ -59,8 +61,8 @@ int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* 
     const int row = static_cast<int>(index);
     if (onlyFlagged && !isRowFlagged(row)) continue;
     // Fetched anew for every row: the progress callback may run events that
-    // shrink the table, and a row past the end reads as empty cells.
-    const std::string_view stored = row < cells.rowCount() ? cells.rowView(row) : std::string_view();
+    // change the table, and a row past the end reads as empty cells.
+    const std::string_view stored = reader.rowInColumnOrder(row);
     appendEncoded(out, encoder.encodeRow(scratch, stored, cells.columnCount()), encoding);
     out.append(lineBreak);
     if (row % kProgressEveryRows == 0) reportSaved(callback, data, row);

@@ -135,8 +135,9 @@ class JsonRowWriter {
     rowCells_.resize(static_cast<size_t>(table.columnCount()));
   }
 
-  // Appends the JSON value of one stored row; false when it holds text that
-  // is not valid UTF-8 (the row is then incomplete).
+  // Appends the JSON value of one row (its cells in column order, joined by
+  // 0xFA); false when it holds text that is not valid UTF-8 (the row is then
+  // incomplete).
   bool appendRow(std::string& out, std::string_view row, int columnCount, bool hasHeader) {
     RowCellCursor cursor(row);
     if (!hasHeader) {
@@ -205,12 +206,12 @@ int CsvTable::exportJson(const std::string& path, ProgressCallback callback, voi
   const int rows = cells.rowCount();
   const int columns = cells.columnCount();
   JsonRowWriter writer(*this, detectTypes);
+  RowCellReader reader(cells);
   std::string line = "[";
   for (int row = 0; row < rows && !out.failed(); ++row) {
     // Fetched anew for every row: the progress callback may run events that
-    // shrink the table, and a row past the end reads as empty cells.
-    const std::string_view stored = row < cells.rowCount() ? cells.rowView(row) : std::string_view();
-    if (!writer.appendRow(line, stored, columns, hasHeader)) return 1;
+    // change the table, and a row past the end reads as empty cells.
+    if (!writer.appendRow(line, reader.rowInColumnOrder(row), columns, hasHeader)) return 1;
     if (row + 1 < rows) line += ',';
     out.append(line);
     line.clear();

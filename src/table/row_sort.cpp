@@ -29,14 +29,14 @@ struct SortKeys {
   std::string foldedText;
 };
 
-SortKeys takeKeys(const std::vector<SharedRow>& rows, int col, int kind) {
+SortKeys takeKeys(const std::vector<SharedRow>& rows, int field, int kind) {
   SortKeys keys;
   keys.entries.resize(rows.size());
   if (kind != kSortTextIgnoreCase) {
     for (size_t i = 0; i < rows.size(); ++i) {
       SortEntry& entry = keys.entries[i];
       entry.index = static_cast<int>(i);
-      entry.text = extractFieldView(rows[i].view(), col);
+      entry.text = extractFieldView(rows[i].view(), field);
       if (kind == kSortNumeric) entry.number = numericSortKey(entry.text);
     }
     return keys;
@@ -44,7 +44,7 @@ SortKeys takeKeys(const std::vector<SharedRow>& rows, int col, int kind) {
   std::vector<size_t> ends(rows.size());
   std::string key;
   for (size_t i = 0; i < rows.size(); ++i) {
-    key.assign(extractFieldView(rows[i].view(), col));
+    key.assign(extractFieldView(rows[i].view(), field));
     foldCaseUtf8Into(key, keys.foldedText);
     ends[i] = keys.foldedText.size();
   }
@@ -100,13 +100,17 @@ void CsvRowStore::sortRows(int col, bool ascending, int kind) {
   // The event passes may run callbacks; the interface keeps them off the table.
   ModelBusyScope busy;
   std::vector<SharedRow> rows = exportRows();
-  SortKeys keys = takeKeys(rows, col, kind);
+  // The keys are read from the stored rows, so through the layout.
+  SortKeys keys = takeKeys(rows, physicalField(col), kind);
   int counter = 0;
   std::sort(keys.entries.begin(), keys.entries.end(), RowComparator(ascending, kind, counter));
   std::vector<SharedRow> sorted;
   sorted.reserve(rows.size());
   for (const SortEntry& entry : keys.entries) sorted.push_back(std::move(rows[static_cast<size_t>(entry.index)]));
+  // A permutation keeps the rows' widths.
+  const int width = storedWidth_;
   importRows(std::move(sorted));
+  storedWidth_ = width;
 }
 
 void CsvTable::sortRows(int col, bool ascending, int kind) { cells.sortRows(col, ascending, kind); }

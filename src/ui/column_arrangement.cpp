@@ -7,6 +7,7 @@
 #include <FL/Fl.H>
 
 #include "table/csv_table.h"
+#include "table/row_cell_cursor.h"
 #include "ui/csv_application.h"
 #include "ui/csv_grid.h"
 #include "ui/csv_window.h"
@@ -23,15 +24,10 @@ std::vector<int> columnMeanLengths(const CsvTable& table, int sampleRows) {
   if (sampleRows >= 1 && sampleRows < rows) rows = sampleRows;
   if (rows <= 0 || columns <= 0) return means;
   std::vector<int64_t> totals(means.size(), 0);
+  RowCellReader reader(table.rowStore());
   for (int row = 0; row < rows; ++row) {
-    const std::string_view text = table.rowStore().rowView(row);
-    size_t start = 0;
-    for (size_t col = 0; col < totals.size() && start <= text.size(); ++col) {
-      size_t end = text.find(kFieldSeparator, start);
-      if (end == std::string_view::npos) end = text.size();
-      totals[col] += static_cast<int64_t>(end - start);
-      start = end + 1;
-    }
+    const std::vector<std::string_view>& cells = reader.read(row);
+    for (size_t col = 0; col < totals.size(); ++col) totals[col] += static_cast<int64_t>(cells[col].size());
   }
   for (size_t col = 0; col < means.size(); ++col) means[col] = static_cast<int>(totals[col] / rows);
   return means;
