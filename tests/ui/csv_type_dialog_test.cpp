@@ -340,7 +340,9 @@ TEST(CsvTypeDialog, PreviewShowsTheFirstRecordsAsTheChoicesReadThem) {
     });
     EXPECT_EQ(shown, c.expected) << c.name;
     EXPECT_EQ(gridRows, static_cast<int>(c.expected.size())) << c.name;
-    if (!c.expected.empty()) EXPECT_EQ(gridCols, static_cast<int>(c.expected[0].size())) << c.name;
+    if (!c.expected.empty()) {
+      EXPECT_EQ(gridCols, static_cast<int>(c.expected[0].size())) << c.name;
+    }
     EXPECT_FALSE(inputOn) << c.name << ": the preview is read-only";
   }
 }
