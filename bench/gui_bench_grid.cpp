@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "gui_bench_support.h"
 #include "table/csv_row_store.h"
 #include "table/csv_table.h"
 #include "ui/csv_application.h"
@@ -26,31 +27,6 @@ double processMilliseconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double wallMilliseconds() {
-  using Clock = std::chrono::steady_clock;
-  return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
-}
-
-void fillTable(CsvTable& table, int rows) {
-  CsvRowStore& store = table.rowStore();
-  store.clear();
-  store.resize(0, 5);
-  std::string row;
-  for (int r = 0; r < rows; ++r) {
-    row = std::to_string(r);
-    row += kFieldSeparator;
-    row += "customer ";
-    row += std::to_string(r % 9973);
-    row += kFieldSeparator;
-    row += "2024-05-17";
-    row += kFieldSeparator;
-    row += std::to_string((r * 37) % 100000);
-    row += kFieldSeparator;
-    row += (r % 3 == 0) ? "Berlin" : "Lisbon";
-    store.appendJoinedRow(row);
-  }
 }
 
 struct Timing {
@@ -69,11 +45,6 @@ Timing scrollAndDraw(CsvWindow& record, int row) {
   return {processMilliseconds() - cpu0, wallMilliseconds() - wall0};
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,7 +54,7 @@ int main(int argc, char** argv) {
   Fl::check();
 
   const double fill0 = wallMilliseconds();
-  fillTable(*record.table, rows);
+  fillSyntheticTable(*record.table, rows);
   record.updateGridSize();
   Fl::check();
   std::printf("table of %d rows built and shown in %.0f ms\n", record.table->rowCount(), wallMilliseconds() - fill0);

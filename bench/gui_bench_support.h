@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "table/csv_row_store.h"
+#include "table/csv_table.h"
 #include "ui/csv_application.h"
 #include "ui/csv_window.h"
 #include "ui/widgets.h"
@@ -34,6 +36,21 @@ inline double residentMegabytes() {
     if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
   }
   return 0;
+}
+
+// A table of rows x 5 columns of plausible cells, every 1000th row flagged.
+inline void fillSyntheticTable(CsvTable& table, int rows) {
+  CsvRowStore& store = table.rowStore();
+  store.clear();
+  store.resize(0, 5);
+  std::string row;
+  for (int r = 0; r < rows; ++r) {
+    row = std::to_string(r) + kFieldSeparator + "customer " + std::to_string(r % 9973) + kFieldSeparator +
+          "2024-05-17" + kFieldSeparator + std::to_string((r * 37) % 100000) + kFieldSeparator +
+          ((r % 3 == 0) ? "Berlin" : "Lisbon");
+    store.appendJoinedRow(row);
+  }
+  for (int r = 0; r < rows; r += 1000) table.setRowFlag(r, true);
 }
 
 namespace gui_bench {

@@ -13,29 +13,11 @@
 #include "table/csv_table.h"
 #include "ui/csv_grid.h"
 
-namespace {
-
-void fillTable(CsvTable& table, int rows) {
-  CsvRowStore& store = table.rowStore();
-  store.clear();
-  store.resize(0, 5);
-  std::string row;
-  for (int r = 0; r < rows; ++r) {
-    row = std::to_string(r) + kFieldSeparator + "customer " + std::to_string(r % 9973) + kFieldSeparator +
-          "2024-05-17" + kFieldSeparator + std::to_string((r * 37) % 100000) + kFieldSeparator +
-          ((r % 3 == 0) ? "Berlin" : "Lisbon");
-    store.appendJoinedRow(row);
-  }
-  for (int r = 0; r < rows; r += 1000) table.setRowFlag(r, true);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 10000000;
   const int index = app.newWindow();
   CsvWindow& record = windows[index];
-  fillTable(*record.table, rows);
+  fillSyntheticTable(*record.table, rows);
   record.updateGridSize();
   record.grid->setSelection(5, 1, 9, 3);
   Fl::check();

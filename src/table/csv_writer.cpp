@@ -8,10 +8,10 @@
 #include "table/csv_table.h"
 #include "table/row_cell_cursor.h"
 #include "table/safe_output_file.h"
+#include "table/write_progress.h"
 #include "text/encoding.h"
 
 namespace {
-constexpr int kProgressEveryRows = 20000;
 
 bool isWrittenAsUtf8(int32_t encoding) {
   return encoding != kEncodingUtf16Le && encoding != kEncodingUtf16Be && encoding != kEncodingLatin1 &&
@@ -32,12 +32,6 @@ std::string_view byteOrderMark(int32_t encoding) {
   return {};
 }
 
-void reportSaved(ProgressCallback callback, void* data, int row) {
-  if (callback == nullptr) return;
-  char text[500];
-  std::snprintf(text, sizeof text, "Saved %d lines to file.", row);
-  callback(text, data);
-}
 }  // namespace
 
 int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* data, bool onlyFlagged, int firstRow,
@@ -65,7 +59,7 @@ int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* 
     const std::string_view stored = reader.rowInColumnOrder(row);
     appendEncoded(out, encoder.encodeRow(scratch, stored, cells.columnCount()), encoding);
     out.append(lineBreak);
-    if (row % kProgressEveryRows == 0) reportSaved(callback, data, row);
+    if (row % kProgressEveryRows == 0) reportSavedLines(callback, data, row);
   }
   return out.commit() ? 0 : 1;
 }

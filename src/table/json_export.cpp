@@ -13,10 +13,10 @@
 #include "table/csv_table.h"
 #include "table/row_cell_cursor.h"
 #include "table/safe_output_file.h"
+#include "table/write_progress.h"
 #include "text/text_helpers.h"
 
 namespace {
-constexpr int kProgressEveryRows = 20000;
 
 bool isCSpace(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
 bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
@@ -192,12 +192,6 @@ class JsonRowWriter {
   std::string scratch_;
 };
 
-void reportSaved(ProgressCallback callback, void* data, int row) {
-  if (callback == nullptr) return;
-  char text[500];
-  std::snprintf(text, sizeof text, "Saved %d lines to file.", row);
-  callback(text, data);
-}
 }  // namespace
 
 int CsvTable::exportJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes) const {
@@ -215,7 +209,7 @@ int CsvTable::exportJson(const std::string& path, ProgressCallback callback, voi
     if (row + 1 < rows) line += ',';
     out.append(line);
     line.clear();
-    if (row + 1 < rows && row % kProgressEveryRows == 0) reportSaved(callback, data, row);
+    if (row + 1 < rows && row % kProgressEveryRows == 0) reportSavedLines(callback, data, row);
   }
   line += "]\n";
   out.append(line);

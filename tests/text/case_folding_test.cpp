@@ -9,20 +9,9 @@
 #include <vector>
 
 #include "text/encoding.h"
+#include "text/hex_text.h"
 
 namespace {
-
-std::string hex(const std::string& bytes) {
-  static const char* const kDigits = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (!out.empty()) out += ' ';
-    out += kDigits[byte >> 4];
-    out += kDigits[byte & 0xF];
-  }
-  return out;
-}
 
 std::string utf8(std::initializer_list<uint32_t> codePoints) {
   std::string out;

@@ -5,21 +5,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "text/hex_text.h"
 
 namespace {
-
-// Byte strings are written as hex so that a failure shows the bytes.
-std::string hex(const std::string& bytes) {
-  static const char* const kDigits = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (!out.empty()) out += ' ';
-    out += kDigits[byte >> 4];
-    out += kDigits[byte & 0xF];
-  }
-  return out;
-}
 
 std::string bytes(std::initializer_list<int> values) {
   std::string out;

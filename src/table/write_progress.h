@@ -1,0 +1,10 @@
+// Progress of the CSV writer and the JSON export.
+#pragma once
+
+#include "table/csv_table.h"
+
+// Every this many rows the writers report "Saved %d lines to file.".
+constexpr int kProgressEveryRows = 20000;
+
+// Calls callback with "Saved <row> lines to file." and data; nothing when callback is null.
+void reportSavedLines(ProgressCallback callback, void* data, int row);
