@@ -58,14 +58,16 @@ void BM_InsertAndDeleteRowAfterCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertAndDeleteRowAfterCopy)->Unit(benchmark::kMicrosecond);
 
-void BM_RandomCellReads(benchmark::State& state) {
-  const CsvRowStore& store = tenMillionRows();
+// Cells of column 3 in pseudo-random rows.
+void readRandomCells(benchmark::State& state, const CsvRowStore& store) {
   unsigned row = 1;
   for (auto _ : state) {
     row = row * 1103515245u + 12345u;
     benchmark::DoNotOptimize(store.cellView(static_cast<int>(row % 10'000'000u), 3));
   }
 }
+
+void BM_RandomCellReads(benchmark::State& state) { readRandomCells(state, tenMillionRows()); }
 BENCHMARK(BM_RandomCellReads);
 
 // The ten-million-row store after a column was inserted at the left while a
@@ -91,14 +93,7 @@ void BM_ColumnOperationsAfterCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_ColumnOperationsAfterCopy)->Unit(benchmark::kMicrosecond);
 
-void BM_RandomCellReadsMappedLayout(benchmark::State& state) {
-  const CsvRowStore& store = tenMillionRowsMapped();
-  unsigned row = 1;
-  for (auto _ : state) {
-    row = row * 1103515245u + 12345u;
-    benchmark::DoNotOptimize(store.cellView(static_cast<int>(row % 10'000'000u), 3));
-  }
-}
+void BM_RandomCellReadsMappedLayout(benchmark::State& state) { readRandomCells(state, tenMillionRowsMapped()); }
 BENCHMARK(BM_RandomCellReadsMappedLayout);
 
 // One row after the other in column order, as the writers read them.
