@@ -17,9 +17,9 @@
 #include "gui_bench_support.h"
 #include "table/csv_row_store.h"
 #include "table/csv_table.h"
-#include "ui/csv_application.h"
-#include "ui/csv_grid.h"
-#include "ui/csv_window.h"
+#include "ui/app/csv_application.h"
+#include "ui/document/csv_grid.h"
+#include "ui/document/csv_window.h"
 
 namespace {
 

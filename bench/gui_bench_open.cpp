@@ -21,7 +21,7 @@
 #include "table/format_guess.h"
 #include "text/platform.h"
 #include "text/text_helpers.h"
-#include "ui/column_arrangement.h"
+#include "ui/view/column_arrangement.h"
 
 namespace {
 

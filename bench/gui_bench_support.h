@@ -14,9 +14,9 @@
 
 #include "table/csv_row_store.h"
 #include "table/csv_table.h"
-#include "ui/csv_application.h"
-#include "ui/csv_window.h"
-#include "ui/widgets.h"
+#include "ui/app/csv_application.h"
+#include "ui/document/csv_window.h"
+#include "ui/widgets/widgets.h"
 
 inline double wallMilliseconds() {
   using Clock = std::chrono::steady_clock;

@@ -11,7 +11,7 @@
 
 #include "gui_bench_support.h"
 #include "table/csv_table.h"
-#include "ui/csv_grid.h"
+#include "ui/document/csv_grid.h"
 
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 10000000;

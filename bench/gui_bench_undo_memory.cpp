@@ -12,7 +12,7 @@
 
 #include "gui_bench_support.h"
 #include "table/csv_table.h"
-#include "ui/csv_grid.h"
+#include "ui/document/csv_grid.h"
 
 namespace {
 

@@ -1,0 +1,210 @@
+#include "ui/app/csv_application.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Tooltip.H>
+
+#include "text/case_folding.h"
+#include "text/encoding.h"
+#include "text/text_helpers.h"
+#include "ui/document/csv_window.h"
+#include "ui/app/preferences.h"
+#include "ui/app/themes.h"
+#include "ui/widgets/widgets.h"
+
+// The program-wide objects, all in this file so that they are built in this
+// order and destroyed in the reverse one. The lookup tables are built on
+// first use; touching them here builds them before everything that follows.
+namespace {
+[[maybe_unused]] const bool kLookupTablesBuilt = (themes(), utf8CaseFolding(), caseFolding(), windows1252Map(), true);
+}  // namespace
+
+Fl_Preferences appPreferences(Fl_Preferences::USER, kPreferenceVendor, "quillset");
+Fl_Preferences macroPreferences(Fl_Preferences::USER, kPreferenceVendor, "macros");
+Fl_Preferences filePreferences(Fl_Preferences::USER, kPreferenceVendor, "files");
+CsvApplication app;
+CsvWindow windows[kMaxWindows];
+
+namespace {
+
+const char* const kGridFontNames[] = {"Consolas", "Courier New", "Helvetica"};
+
+// A path is dropped only when the file system says it is not there; one
+// whose state cannot be told (no permission) stays, since it may open later.
+bool mayStillExist(const std::string& path) {
+  std::error_code error;
+  std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!error) return std::filesystem::exists(status);
+  return error == std::errc::permission_denied;
+}
+
+void buildFindInput(Fl_Input*& input, int y, const char* label, Fl_Color textColor) {
+  input = new Fl_Input(120, y, 370, 20, label);
+  input->box(FL_BORDER_BOX);
+  input->labelcolor(textColor);
+}
+
+My_Fl_Button* buildFindButton(int x, int y, int w, const char* label, const ButtonStyle& style) {
+  My_Fl_Button* button = new My_Fl_Button(x, y, w, 24, label);
+  button->setStyle(style);
+  return button;
+}
+
+Fl_Box* buildFindLabel(int x, int y, int w, int h, const char* label, Fl_Color textColor) {
+  Fl_Box* box = new Fl_Box(x, y, w, h, label);
+  box->box(FL_NO_BOX);
+  box->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
+  box->labelcolor(textColor);
+  return box;
+}
+
+}  // namespace
+
+CsvApplication::CsvApplication() {
+  // The stored theme colours what is built now; it becomes current only at start-up.
+  const std::string startTheme = getPreference(appPreferences, "myTheme", "Bright");
+  setUpTooltips(startTheme);
+  registerFonts();
+  buildFindWindow(startTheme);
+  buildSortWindow();
+  buildProcessingWindow();
+  fallbackFont = fontFromName(getPreference(appPreferences, "gridTextFont", "FL_HELVETICA"));
+  readRecentFiles();
+}
+
+CsvApplication::~CsvApplication() {
+  delete findInput;
+  delete findNextButton;
+  delete replaceInput;
+  delete replaceButton;
+  delete replaceFindButton;
+  delete replaceAllButton;
+  delete flagMatchesButton;
+  delete unflagMatchesButton;
+  delete ignoreCaseCheck;
+  delete regexCheck;
+  delete findStatusBox;
+  delete scopeBox;
+  delete findWindow;
+  delete sortWindow;
+  delete processingLabel;
+  delete processingWindow;
+  delete addMacroIcon;
+  delete deleteMacroIcon;
+}
+
+void CsvApplication::setUpTooltips(const std::string& startTheme) {
+  Fl_Tooltip::textcolor(themeColor(startTheme, "header_row_text"));
+  Fl_Tooltip::color(themeColor(startTheme, "win_bg"));
+  Fl_Tooltip::delay(0.2f);
+  Fl_Tooltip::size(12);
+#if FL_API_VERSION >= 10400
+  Fl_Tooltip::margin_width(6);
+  Fl_Tooltip::margin_height(4);
+#endif
+}
+
+void CsvApplication::registerFonts() {
+  for (int i = 0; i < 3; ++i) {
+    // The X11 back end reads the first character as a style code.
+    Fl::set_font(static_cast<Fl_Font>(kFirstGridFontNumber + i),
+                 (std::string(" ") + kGridFontNames[i]).c_str());
+    fonts[kGridFontNames[i]] = kFirstGridFontNumber + i;
+  }
+}
+
+void CsvApplication::buildFindWindow(const std::string& startTheme) {
+  const Fl_Color textColor = themeColor(startTheme, "win_text");
+  const ButtonStyle ordinary = buttonStyleOf(startTheme, kOrdinaryButton);
+  const ButtonStyle highlighted = buttonStyleOf(startTheme, kHighlightedButton);
+  findWindow = new My_Fl_Search_Window(600, 350);
+  findWindow->label("Find and Replace");
+  findWindow->color(themeColor(startTheme, "win_bg"));
+  buildFindInput(findInput, 20, "Find:", textColor);
+  buildFindInput(replaceInput, 70, "Replace:", textColor);
+  findNextButton = buildFindButton(120, 210, 100, "Find Next", highlighted);
+  findNextButton->shortcut(FL_Enter);
+  replaceButton = buildFindButton(120, 250, 100, "Replace", ordinary);
+  replaceFindButton = buildFindButton(240, 250, 120, "Replace+Find", ordinary);
+  replaceAllButton = buildFindButton(380, 250, 110, "Replace All", ordinary);
+  flagMatchesButton = buildFindButton(120, 290, 170, "Flag Matching Rows", ordinary);
+  unflagMatchesButton = buildFindButton(310, 290, 180, "Unflag Matching Rows", ordinary);
+  ignoreCaseCheck = new Fl_Check_Button(120, 150, 100, 24, "Ignore Case");
+  ignoreCaseCheck->labelcolor(textColor);
+  regexCheck = new Fl_Check_Button(310, 150, 180, 24, "Use regular expression");
+  regexCheck->labelcolor(textColor);
+  findStatusBox = buildFindLabel(120, 320, 300, 20, nullptr, textColor);
+  scopeBox = buildFindLabel(120, 110, 200, 24, "Scope: Full Table", textColor);
+  findWindow->end();
+}
+
+void CsvApplication::buildSortWindow() {
+  sortWindow = new My_Fl_Small_Window(640, 180);
+  sortWindow->end();
+}
+
+void CsvApplication::buildProcessingWindow() {
+  processingWindow = new My_Fl_Small_Window(400, 120, "Processing ...");
+  processingLabel = new Fl_Button(10, 10, 380, 100, "Please stand by while I'm working ...");
+  processingLabel->box(FL_NO_BOX);
+  processingLabel->clear_visible_focus();
+  processingWindow->end();
+  processingWindow->hide();
+}
+
+void CsvApplication::readRecentFiles() {
+  // Read from the last entry to the first, each to the front: stored order results.
+  for (int n = 8; n >= 0; --n) {
+    std::string path = getPreference(appPreferences, "recent_file_" + std::to_string(n), "");
+    if (!path.empty() && mayStillExist(path)) addRecentFile(path);
+  }
+}
+
+int CsvApplication::fontFor(int context) const {
+  if (context == 0) {
+    auto found = fonts.find(gridFont);
+    return found != fonts.end() ? found->second : fallbackFont;
+  }
+  if (context == 1) return columnHeaderFont;
+  if (context == 2) return rowHeaderFont;
+  return fallbackFont;
+}
+
+int CsvApplication::windowIndexOf(const My_Fl_Double_Window* w) const {
+  // Free records hold no window: a null pointer must not match them.
+  if (!w) return -1;
+  for (int i = 0; i < kMaxWindows; ++i) {
+    if (windows[i].window == w) return i;
+  }
+  return -1;
+}
+
+void CsvApplication::setCurrentWindow(int index) {
+  if (index == -1) {
+    for (int i = 0; i < kMaxWindows; ++i) {
+      if (windows[i].isInUse()) {
+        currentWindow = i;
+        return;
+      }
+    }
+    return;
+  }
+  if (index >= 0 && index < kMaxWindows) currentWindow = index;
+}
+
+void CsvApplication::setWorkDir(std::string dir) {
+  workDir = dir;
+  appPreferences.set("myWorkDir", dir.c_str());
+}
+
+void CsvApplication::setGridFont(std::string name) {
+  gridFont = name;
+  appPreferences.set("gridTextFont", name.c_str());
+  Fl::redraw();
+}

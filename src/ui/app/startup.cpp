@@ -1,0 +1,29 @@
+#include "ui/app/startup.h"
+
+#include <FL/Fl.H>
+#include <FL/platform.H>
+
+#include "text/platform.h"
+#include "ui/app/csv_application.h"
+#include "ui/app/model_bridge.h"
+#include "ui/app/preferences.h"
+
+void startUp() {
+  const std::string defaultWorkDir = homeDirectory();
+  app.setWorkDir(CsvApplication::getPreference(appPreferences, "myWorkDir", defaultWorkDir));
+  app.setTheme(CsvApplication::getPreference(appPreferences, "myTheme", "Bright"));
+  app.setGridFont(CsvApplication::getPreference(appPreferences, "gridTextFont", "Menlo"));
+  installModelHooks();
+  fl_open_callback(droppedFileCB);
+  app.newWindow();
+  if (CsvApplication::getPreference(appPreferences, "showedOnboarding", "no") == "no") {
+    appPreferences.set("showedOnboarding", "MY_VERSION");
+  }
+  app.setUpdateCheckAllowed(CsvApplication::getPreference(appPreferences, "updateCheckAllowed", "no") == "yes");
+  app.setTheme(app.themeName());
+}
+
+int runProgram() {
+  startUp();
+  return Fl::run();
+}

@@ -1,0 +1,79 @@
+// The toolbar of a document window and the images it shares with every other.
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Light_Button.H>
+
+#include "icons/icons.h"
+#include "ui/app/csv_application.h"
+#include "ui/document/csv_grid.h"
+#include "ui/document/csv_window.h"
+#include "ui/file/file_saving.h"
+#include "ui/widgets/widgets.h"
+
+namespace {
+
+constexpr int kIconButtonSize = 28;
+
+enum ToolbarImage {
+  kOpenImage,
+  kSaveImage,
+  kSaveAsImage,
+  kSeparatorImage,
+  kInformationImage,
+  kAddColumnLeftImage,
+  kAddColumnRightImage,
+  kAddRowAboveImage,
+  kAddRowBelowImage,
+  kDeleteColumnImage,
+  kDeleteRowImage,
+  kToolbarImageCount
+};
+
+// Made at the first window built and kept for the rest of the run.
+Fl_Image* toolbarImage(ToolbarImage which) {
+  static Fl_Image* images[kToolbarImageCount] = {
+      scaledPixmap(kOpenIconXpm, kToolbarIconSize),
+      scaledPixmap(kSaveIconXpm, kToolbarIconSize),
+      scaledPixmap(kSaveAsIconXpm, kToolbarIconSize),
+      scaledPixmap(kSeparatorIconXpm, kToolbarIconSize),
+      scaledPixmap(kInformationIconXpm, kToolbarIconSize),
+      scaledPixmap(kAddColumnLeftIconXpm, kToolbarIconSize),
+      scaledPixmap(kAddColumnRightIconXpm, kToolbarIconSize),
+      scaledPixmap(kAddRowAboveIconXpm, kToolbarIconSize),
+      scaledPixmap(kAddRowBelowIconXpm, kToolbarIconSize),
+      scaledPixmap(kDeleteColumnIconXpm, kToolbarIconSize),
+      scaledPixmap(kDeleteRowIconXpm, kToolbarIconSize),
+  };
+  return images[which];
+}
+
+// A button whose command is not built yet only shows (no callback).
+void addIconButton(My_Toolbar* toolbar, const char* tooltip, ToolbarImage image, Fl_Callback* callback = nullptr,
+                   void* data = nullptr) {
+  addToolbarButton(toolbar, tooltip, toolbarImage(image), callback, data, kIconButtonSize, "", 0);
+}
+
+void addSeparator(My_Toolbar* toolbar) { addIconButton(toolbar, "", kSeparatorImage); }
+
+}  // namespace
+
+void CsvWindow::buildToolbar() {
+  toolbar = new My_Toolbar(20, 25, width, 40);
+  addIconButton(toolbar, "Open file", kOpenImage, openFileCB, this);
+  addIconButton(toolbar, "Save file", kSaveImage, saveCB, this);
+  addIconButton(toolbar, "Save file as ...", kSaveAsImage, saveAsCB, this);
+  addSeparator(toolbar);
+  addIconButton(toolbar, "Information", kInformationImage);
+  addSeparator(toolbar);
+  addIconButton(toolbar, "Add Column Left", kAddColumnLeftImage);
+  addIconButton(toolbar, "Add Column Right", kAddColumnRightImage);
+  addIconButton(toolbar, "Add Row Above", kAddRowAboveImage);
+  addIconButton(toolbar, "Add Row Below", kAddRowBelowImage);
+  addSeparator(toolbar);
+  addIconButton(toolbar, "Delete Column(s)", kDeleteColumnImage);
+  addIconButton(toolbar, "Delete Row(s)", kDeleteRowImage);
+  addSeparator(toolbar);
+  formatButton = addToolbarButton(toolbar, formatLabel.c_str(), nullptr, nullptr, grid, 0, formatLabel, 10);
+  formatButton->labeltype(plainLabelType());
+  addSeparator(toolbar);
+  headerButton = addToolbarToggle(toolbar, "Header", nullptr, nullptr, 65);
+}

@@ -1,0 +1,132 @@
+// How the grid draws its cells and headers, straight from the table.
+#include <FL/Fl_Multiline_Input.H>
+#include <FL/fl_draw.H>
+
+#include "table/csv_table.h"
+#include "text/text_helpers.h"
+#include "ui/app/csv_application.h"
+#include "ui/document/csv_grid.h"
+#include "ui/app/themes.h"
+
+namespace {
+
+constexpr const char* kHairSpace = "\xE2\x80\x8A";
+constexpr size_t kHeaderLabelLimit = 49999;
+
+Fl_Color colorOf(const char* key) { return themeColor(app.themeName(), key); }
+
+// Cuts at a character boundary, so the label stays valid UTF-8.
+std::string cutLabel(std::string text) {
+  if (text.size() <= kHeaderLabelLimit) return text;
+  size_t end = kHeaderLabelLimit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  return text;
+}
+
+bool inRange(int value, int first, int last) { return first <= value && value <= last; }
+
+}  // namespace
+
+CellLook CsvGrid::headerLook(TableContext context, int row, int col) const {
+  const bool isRow = context == CONTEXT_ROW_HEADER;
+  const bool previewed = previewActive && previewRowMode == isRow &&
+                         inRange(isRow ? row : col, previewFirst, previewLast);
+  CellLook look;
+  look.font = app.fontFor(isRow ? 2 : 1);
+  look.background = colorOf(previewed ? "deletion_bg" : "header_row_bg");
+  look.text = colorOf(previewed ? "deletion_text" : "header_row_text");
+  look.label = isRow ? groupThousands(row + 1, kHairSpace) : (table ? table->getHeaderName(col) : "");
+  look.label = cutLabel(look.label);
+  look.align = FL_ALIGN_CENTER;
+  look.drawsText = true;
+  return look;
+}
+
+CellLook CsvGrid::cellLook(TableContext context, int row, int col) const {
+  if (context == CONTEXT_ROW_HEADER || context == CONTEXT_COL_HEADER) return headerLook(context, row, col);
+  const std::vector<int> s = getSelection();
+  const bool selected = inRange(row, s[0], s[2]) && inRange(col, s[1], s[3]);
+  const bool flagged = table && table->isRowFlagged(row);
+  const bool previewed = previewActive && inDeletionPreview(row, col);
+  const std::pair<int, int> hit = app.lastMatch();
+  CellLook look;
+  look.font = app.fontFor(0);
+  if (selected) {
+    look.background = colorOf(flagged ? "selection_flagged_bg" : "selection_bg");
+    look.text = colorOf(flagged ? "selection_flagged_text" : "selection_text");
+  } else {
+    look.background = colorOf(flagged ? "cell_flagged_bg" : "cell_bg");
+    look.text = colorOf(flagged ? "cell_flagged_text" : "cell_text");
+  }
+  if (previewed) {
+    look.background = colorOf("deletion_bg");
+    look.text = colorOf("deletion_text");
+  }
+  if (row == hit.second && col == hit.first) look.background = colorOf("cell_found_bg");
+  look.drawsText = table && row < table->rowCount() && col < table->columnCount();
+  if (look.drawsText) look.label = table->getCell(row, col);
+  look.align = isAllDigits(look.label) ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT;
+  return look;
+}
+
+void CsvGrid::draw_cell(TableContext context, int row, int col, int x, int y, int w, int h) {
+  switch (context) {
+    case CONTEXT_ROW_HEADER:
+    case CONTEXT_COL_HEADER:
+      drawHeader(cellLook(context, row, col), x, y, w, h);
+      return;
+    case CONTEXT_CELL:
+      drawDataCell(row, col, x, y, w, h);
+      return;
+    case CONTEXT_RC_RESIZE:
+      followEditor();
+      return;
+    default:
+      return;
+  }
+}
+
+void CsvGrid::drawHeader(const CellLook& look, int x, int y, int w, int h) {
+  fl_font(look.font, fontSize);
+  fl_push_clip(x, y, w, h);
+  fl_color(look.background);
+  fl_rectf(x, y, w, h);
+  fl_color(look.text);
+  // Header names are user text: an "@" is drawn as written.
+  fl_draw(look.label.c_str(), x, y, w, h, look.align, nullptr, 0);
+  fl_color(colorOf("grid_border"));
+  fl_rect(x, y, w, h);
+  fl_pop_clip();
+  fl_font(app.fontFor(0), fontSize);
+}
+
+void CsvGrid::drawDataCell(int row, int col, int x, int y, int w, int h) {
+  if (row == editRow && col == editCol && isEditing()) return;
+  const CellLook look = cellLook(CONTEXT_CELL, row, col);
+  fl_font(look.font, fontSize);
+  fl_color(look.background);
+  fl_rectf(x, y, w, h);
+  int textWidth = 0, textHeight = 0;
+  fl_measure(look.label.c_str(), textWidth, textHeight, 0);
+  if (textWidth > w || textHeight > h) {
+    fl_color(colorOf("cell_ellipsis"));
+    fl_rectf(x + w - 10, y + h - 5, 3, 3);
+    fl_rectf(x + w - 5, y + h - 5, 3, 3);
+  }
+  fl_push_clip(x + 3, y + 3, w - 6, h - 6);
+  fl_color(look.text);
+  if (look.drawsText) fl_draw(look.label.c_str(), x + 3, y + 3, w - 6, h - 6, look.align, nullptr, 0);
+  fl_pop_clip();
+  fl_color(colorOf("grid_border"));
+  fl_rect(x, y, w, h);
+}
+
+void CsvGrid::followEditor() {
+  if (!isEditing()) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  find_cell(CONTEXT_CELL, editRow, editCol, x, y, w, h);
+  if (x != editor->x() || y != editor->y() || w != editor->w() || h != editor->h()) {
+    editor->resize(x, y, w, h);
+  }
+}

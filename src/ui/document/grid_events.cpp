@@ -1,0 +1,182 @@
+// Keyboard and mouse rules of the grid.
+#include <FL/Fl.H>
+#include <FL/Fl_Multiline_Input.H>
+#include <FL/Fl_Window.H>
+
+#include "table/csv_table.h"
+#include "table/model_hooks.h"
+#include "ui/app/csv_application.h"
+#include "ui/document/csv_grid.h"
+#include "ui/document/csv_window.h"
+
+namespace {
+
+bool held(int modifiers) { return Fl::event_state(modifiers) != 0; }
+bool ctrlHeld() { return held(FL_CTRL | FL_COMMAND); }
+bool noModifiers() { return !held(FL_CTRL | FL_COMMAND | FL_ALT | FL_SHIFT); }
+
+bool isUserInput(int event) {
+  switch (event) {
+    case FL_PUSH:
+    case FL_RELEASE:
+    case FL_DRAG:
+    case FL_MOUSEWHEEL:
+    case FL_KEYBOARD:
+    case FL_KEYUP:
+    case FL_SHORTCUT:
+    case FL_PASTE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void updateStatusOf(const CsvGrid* grid) {
+  if (CsvWindow* record = recordOfGrid(grid)) record->updateSelectionStatus();
+}
+
+}  // namespace
+
+bool CsvGrid::acceptsInput() const { return inputOn && !modelIsBusy(); }
+
+int CsvGrid::handle(int event) {
+  // A running sort may process events: the table must not change under it.
+  if (modelIsBusy() && isUserInput(event)) return 1;
+  if (!inputOn) return Fl_Table::handle(event);
+  const std::vector<int> selection = getSelection();
+  switch (event) {
+    case FL_KEYBOARD:
+      return handleKey();
+    case FL_PUSH:
+      if (Fl::event_button() == FL_LEFT_MOUSE && held(FL_SHIFT) && !ctrlHeld() && !held(FL_ALT)) {
+        anchorRow = selection[0];
+        anchorCol = selection[1];
+      }
+      return handlePush();
+    case FL_RELEASE:
+      if (Fl::event_button() == FL_LEFT_MOUSE) handleRelease(selection);
+      return Fl_Table::handle(event);
+    default:
+      return Fl_Table::handle(event);
+  }
+}
+
+int CsvGrid::handlePush() {
+  const bool wasEditing = isEditing() && Fl::focus() == editor;
+  const int used = Fl_Table::handle(FL_PUSH);
+  // A click beside the open editor leaves it open but takes the keys from
+  // it, so that typing starts on the clicked cell (storing the editor first).
+  if (wasEditing && Fl::focus() == editor && !Fl::event_inside(editor)) Fl::focus(this);
+  return used;
+}
+
+int CsvGrid::handleKey() {
+  const std::vector<int> selection = getSelection();
+  const int key = Fl::event_key();
+  if (key == FL_Tab && !ctrlHeld() && !held(FL_ALT)) return handleTab(selection);
+  if (key == FL_Enter && noModifiers()) return handleEnter(selection);
+  if (key >= ' ' && key <= '~' && !ctrlHeld() && !held(FL_ALT)) return handleTyping(selection);
+  if (key == FL_Escape && noModifiers()) {
+    if (isEditing()) commitEdit(false);
+    return 1;
+  }
+  if (key == FL_BackSpace && noModifiers()) {
+    deleteSelection();
+    return 1;
+  }
+  return Fl_Table::handle(FL_KEYBOARD);
+}
+
+int CsvGrid::handleTab(const std::vector<int>& selection) {
+  if (isEditing()) commitEdit(true);
+  int row = selection[0];
+  int col = selection[1];
+  const int lastCol = table ? table->columnCount() - 1 : 0;
+  const int lastRow = table ? table->rowCount() - 1 : 0;
+  if (held(FL_SHIFT)) {
+    if (col > 0) {
+      --col;
+    } else if (editCol == 0 && row > 0) {
+      --row;
+      col = lastCol;
+    }
+  } else if (col == lastCol) {
+    if (editCol == col && row != lastRow) {
+      ++row;
+      col = 0;
+    }
+  } else {
+    ++col;
+  }
+  setSelection(row, col, row, col);
+  scrollToCell(row, col);
+  editSelectedCell(row, col);
+  return 1;
+}
+
+int CsvGrid::handleEnter(const std::vector<int>& selection) {
+  if (isEditing()) commitEdit(true);
+  setSelection(selection[0], selection[1], selection[0], selection[1]);
+  editSelectedCell(selection[0], selection[1]);
+  return 1;
+}
+
+int CsvGrid::handleTyping(const std::vector<int>& selection) {
+  // The text of an editor still open over another cell is kept, not dropped.
+  if (isEditing()) commitEdit(true);
+  setSelection(selection[0], selection[1], selection[0], selection[1]);
+  startEdit(selection[0], selection[1]);
+  if (isEditing()) editor->handle(FL_KEYBOARD);
+  return 1;
+}
+
+int CsvGrid::handleRelease(const std::vector<int>& selection) {
+  if (held(FL_SHIFT) && !ctrlHeld() && !held(FL_ALT)) {
+    setSelection(anchorRow, anchorCol, selection[0], selection[1]);
+  }
+  updateStatusOf(this);
+  if (Fl::event_clicks() != 0) {
+    if (isEditing()) commitEdit(true);
+    const std::vector<int> now = getSelection();
+    setSelection(now[0], now[1], now[0], now[1]);
+    startEdit(now[0], now[1]);
+  }
+  return 1;
+}
+
+void CsvGrid::editSelectedCell(int row, int col) {
+  if (table && table->cellHasLineBreak(row, col)) {
+    app.editCell();
+  } else {
+    startEdit(row, col);
+  }
+}
+
+void CsvGrid::selectColumnRange(int fromCol, int toCol) {
+  const int left = fromCol < toCol ? fromCol : toCol;
+  const int right = fromCol < toCol ? toCol : fromCol;
+  setSelection(0, left, rows() - 1, right);
+}
+
+void CsvGrid::onEvent() {
+  if (!acceptsInput()) return;
+  updateStatusOf(this);
+  const TableContext context = callback_context();
+  const bool release = Fl::event() == FL_RELEASE;
+  const int button = Fl::event_button();
+  if (context == CONTEXT_ROW_HEADER && release && button == FL_LEFT_MOUSE && held(FL_ALT) && !ctrlHeld() &&
+      !held(FL_SHIFT) && table) {
+    const int row = callback_row();
+    table->setRowFlag(row, !table->isRowFlagged(row));
+    Fl::redraw();
+  } else if (context == CONTEXT_COL_HEADER && release) {
+    if (button == FL_RIGHT_MOUSE && noModifiers()) {
+      app.sortDialog(callback_col());
+    } else if (button == FL_LEFT_MOUSE && held(FL_SHIFT) && !ctrlHeld() && !held(FL_ALT)) {
+      selectColumnRange(anchorCol, callback_col());
+    }
+  }
+  updateStatusOf(this);
+}
+
+void gridEventCB(Fl_Widget*, void* data) { static_cast<CsvGrid*>(data)->onEvent(); }

@@ -1,0 +1,148 @@
+// The undo history of a document window and its menu commands.
+#include "ui/edit/undo_history.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Light_Button.H>
+
+#include <utility>
+
+#include "table/csv_table.h"
+#include "ui/app/csv_application.h"
+#include "ui/document/csv_grid.h"
+#include "ui/document/csv_window.h"
+#include "ui/widgets/dialogs.h"
+#include "ui/view/header_row_switch.h"
+
+namespace {
+
+// savedUndoId of a history without entries.
+constexpr int kEmptyHistoryId = -1;
+// savedUndoId once the saved state has left the history: no undo step can
+// bring the table back to it, so none may clear the modified mark. Entry
+// ids are never negative.
+constexpr int kSavedStateLost = -2;
+
+int newestId(const std::deque<UndoState>& history) {
+  return history.empty() ? kEmptyHistoryId : history.back().id();
+}
+
+// The current window's record; null when no window is left.
+CsvWindow* currentRecord() {
+  const int index = app.currentWindowIndex();
+  if (index < 0 || index >= kMaxWindows || !windows[index].isInUse()) return nullptr;
+  return &windows[index];
+}
+
+}  // namespace
+
+void CsvWindow::pushCellUndo(const std::string& previousText, int row, int col, const std::string& description) {
+  if (undoDisabled) return;
+  UndoState entry;
+  entry.setCellEdit(previousText, row, col, table->hasHeaderRow(), description);
+  undoHistory.push_back(std::move(entry));
+}
+
+void CsvWindow::pushTableUndo(const std::string& description) {
+  if (undoDisabled) return;
+  const std::vector<int> selection = grid->getSelection();
+  table->selectionTop = selection[0];
+  table->selectionLeft = selection[1];
+  table->selectionBottom = selection[2];
+  table->selectionRight = selection[3];
+  UndoState entry;
+  entry.setSnapshot(table, description);
+  undoHistory.push_back(std::move(entry));
+}
+
+namespace {
+
+void restoreSnapshot(CsvWindow& record, const UndoState& entry) {
+  CsvTable* table = record.table;
+  table->setRows(entry.rows());
+  table->headerNames = entry.headerNames();
+  table->flaggedRows = entry.flaggedRows();
+  const std::vector<int> s = entry.selection();
+  if (s.size() == 4) record.grid->setSelection(s[0], s[1], s[2], s[3]);
+  table->syncHeaderCount();
+  record.grid->cols(table->columnCount());
+  record.grid->rows(table->rowCount());
+  record.grid->redraw();
+  if (table->hasHeaderRow() != entry.hasHeaderRow()) {
+    table->setHasHeaderRow(entry.hasHeaderRow());
+    record.headerButton->value(entry.hasHeaderRow() ? 1 : 0);
+  }
+  record.headerButton->redraw();
+}
+
+void restoreCell(CsvWindow& record, const UndoState& entry) {
+  // Row and column address the cell under the header setting of the moment.
+  if (record.table->hasHeaderRow() != entry.hasHeaderRow()) {
+    switchHeaderRow(record);
+    record.headerButton->redraw();
+  }
+  const auto [col, row] = entry.cellPosition();
+  record.table->setCell(entry.cellText(), row, col);
+  record.grid->redraw();
+}
+
+}  // namespace
+
+void CsvWindow::undo() {
+  if (undoDisabled) return;
+  if (!undoHistory.empty()) {
+    const UndoState& entry = undoHistory.back();
+    if (entry.kind() == UndoState::kSnapshot) {
+      restoreSnapshot(*this, entry);
+    } else {
+      restoreCell(*this, entry);
+    }
+    undoHistory.pop_back();
+    if (!modifiedWhileUndoOff) setModified(savedUndoId != newestId(undoHistory));
+  }
+  updateSelectionStatus();
+}
+
+void CsvWindow::discardLastUndo() {
+  if (!undoHistory.empty()) undoHistory.pop_back();
+}
+
+void CsvWindow::clearUndo() {
+  const bool inSavedState = savedUndoId == newestId(undoHistory);
+  undoHistory.clear();
+  savedUndoId = inSavedState ? kEmptyHistoryId : kSavedStateLost;
+}
+
+void CsvWindow::disableUndo() {
+  undoDisabled = true;
+  clearUndo();
+}
+
+void CsvWindow::markSaved() { savedUndoId = newestId(undoHistory); }
+
+void undoCB(Fl_Widget*, void*) {
+  CsvWindow* record = currentRecord();
+  if (record == nullptr || !record->canUndo()) return;
+  app.showProcessing("Undoing last step ...", false);
+  record->undo();
+  app.hideProcessing();
+}
+
+void disableUndoCB(Fl_Widget*, void*) {
+  CsvWindow* record = currentRecord();
+  if (record == nullptr) return;
+  const int index = app.currentWindowIndex();
+  const int answer = messageDialog("Confirmation",
+                                   "Do you really want to disable Undo functionality?<br><small>Only recommended "
+                                   "for really large tables.</small>",
+                                   {"Yes", "No"}, 100, 140);
+  if (answer != 0) return;
+  record->disableUndo();
+  app.updateMenuFor(index);
+}
+
+void enableUndoCB(Fl_Widget*, void*) {
+  CsvWindow* record = currentRecord();
+  if (record == nullptr) return;
+  record->enableUndo();
+  app.updateMenuFor(app.currentWindowIndex());
+}

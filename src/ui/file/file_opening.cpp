@@ -1,0 +1,162 @@
+// Reading a file into a document window.
+#include <ctime>
+#include <fstream>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Light_Button.H>
+
+#include "table/csv_reader.h"
+#include "table/csv_table.h"
+#include "table/format_guess.h"
+#include "text/platform.h"
+#include "text/platform_files.h"
+#include "text/text_helpers.h"
+#include "ui/app/csv_application.h"
+#include "ui/document/csv_grid.h"
+#include "ui/file/csv_type_dialog.h"
+#include "ui/document/csv_window.h"
+#include "ui/widgets/dialogs.h"
+
+namespace {
+
+// Guesses below this confidence let the user check the format.
+constexpr float kSureGuess = 0.6f;
+
+void tell(const std::string& text) { messageDialog("", text, {"Okay"}, 100, 140); }
+
+// Only regular files are read: a folder opens as a stream and reads as
+// nothing, and a pipe or device could block or never end.
+bool openForReading(const std::string& path, std::ifstream& input) {
+  if (fileKind(path) != FileKind::kRegular) return false;
+  input.open(path, std::ios::binary);
+  return input.is_open();
+}
+
+std::string rowLengthWarning(size_t lengths) {
+  return "Quillset found " + std::to_string(lengths) +
+         " different row lengths in your CSV file. Please check your data to be sure you used the correct "
+         "definition.";
+}
+
+// The model reads through the stream buffer, whose read errors arrive as
+// exceptions rather than as the stream's state: both mean "cannot be read".
+bool guessFormat(std::istream& input, int64_t size, CsvDefinition& definition, float& confidence) {
+  try {
+    const CsvFormatGuess guess = guessCsvDefinition(input);
+    definition = guess.definition;
+    confidence = guess.confidence;
+    const EncodingGuess encoding = detectEncoding(input, size);
+    definition.encoding = encoding.encoding;
+    definition.skipBytes = encoding.bomLength;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool readRows(std::istream& input, const CsvDefinition& definition, CsvRowStore& rows,
+              FieldCountHistogram& histogram) {
+  bool read = true;
+  app.showProcessing("Opening file ...", true);
+  try {
+    histogram = CsvLineParser().readCsv(input, rows, definition, 0, true);
+    read = !input.bad();
+  } catch (const std::exception&) {
+    read = false;
+  }
+  app.hideProcessing();
+  return read;
+}
+
+// Reads the whole file for record; false (the user told why, the status
+// line as it was) when it could not be read or gave no row or no column.
+bool readForWindow(CsvWindow& record, std::istream& input, const CsvDefinition& definition, bool withFormat,
+                   CsvRowStore& rows, FieldCountHistogram& histogram) {
+  const std::string statusBefore = record.statusText;
+  const bool read = readRows(input, definition, rows, histogram);
+  if (!record.isInUse()) return false;
+  if (read && rows.rowCount() > 0 && rows.columnCount() > 0) return true;
+  // The read's progress texts went with the read.
+  record.setStatusText(statusBefore);
+  if (!read) {
+    tell("Could not open file!");
+  } else {
+    tell(withFormat ? "Could not open file with the choosen CSV definition!"
+                    : "Could not open file with the guessed CSV definition. Please use 'File > Open with format "
+                      "...' to choose an appropriate definition.");
+  }
+  return false;
+}
+
+// The rows read become the record's table; the header row, flags and undo
+// history of its previous content go.
+void adoptRows(CsvWindow& record, CsvRowStore& rows, const CsvDefinition& definition) {
+  if (record.headerButton) record.headerButton->value(0);
+  CsvTable& table = *record.table;
+  table.clearRows();
+  table.setHasHeaderRow(false);
+  table.headerNames.clear();
+  table.rowStore() = std::move(rows);
+  table.syncHeaderCount();
+  table.setDefinition(definition);
+  record.grid->rows(table.rowCount());
+  record.grid->cols(table.columnCount());
+}
+
+void applyHeaderTest(CsvWindow& record) {
+  CsvTable& table = *record.table;
+  if (table.rowCount() < 1 || !isHeaderRow(table.getRowCells(0))) return;
+  const bool headerOn = table.toggleHeaderRow();
+  if (record.headerButton) record.headerButton->value(headerOn ? 1 : 0);
+  record.updateGridSize();
+}
+
+}  // namespace
+
+bool CsvWindow::openFile(std::string filePath, bool withFormat, bool reopen) {
+  if (!reopen && app.isFileOpen(filePath)) {
+    tell("File is already open!");
+    return false;
+  }
+  std::ifstream input;
+  // The reader reports into the current window and the processing bracket
+  // works on it: without a window manager no focus event makes this one current.
+  const int self = static_cast<int>(this - windows);
+  app.setCurrentWindow(self);
+  CsvDefinition definition;
+  float confidence = 0;
+  if (!openForReading(filePath, input) || !guessFormat(input, fileSize(filePath), definition, confidence)) {
+    tell("Could not open file!");
+    return false;
+  }
+  if (definition.encoding == kEncodingNone || confidence < kSureGuess || withFormat) {
+    definition = csvTypeDialog(definition, &input, "Open");
+    if (definition.cancelled) return false;
+    app.setCurrentWindow(self);
+  }
+
+  const std::time_t started = std::time(nullptr);
+  // Read beside the table: a read that fails leaves the window's table whole.
+  CsvRowStore rows;
+  FieldCountHistogram histogram;
+  if (!readForWindow(*this, input, definition, withFormat, rows, histogram)) return false;
+
+  adoptRows(*this, rows, definition);
+  const long seconds = static_cast<long>(std::time(nullptr) - started);
+  path = filePath;
+  setTitle(fileNameOf(filePath));
+  holdsContent = true;
+  setStatusText("File " + title + " opened in " + std::to_string(seconds) + " seconds.");
+  showDefinition(definition);
+  undoHistory.clear();
+  savedUndoId = -1;
+  applyHeaderTest(*this);
+  undoDisabled = false;
+
+  grid->redraw();
+  window->redraw();
+  Fl::flush();
+  Fl::check();
+  if (histogram.size() != 1) messageDialog("Warning", rowLengthWarning(histogram.size()), {"OK"}, 100, 140);
+  return true;
+}

@@ -1,0 +1,109 @@
+// Save, Save As, Export JSON and Export Flagged Row(s): one routine that
+// picks the target, writes it and brings the window up to date.
+#include "ui/file/file_saving.h"
+
+#include <fstream>
+
+#include "table/csv_table.h"
+#include "text/text_helpers.h"
+#include "ui/app/csv_application.h"
+#include "ui/document/csv_window.h"
+#include "ui/widgets/dialogs.h"
+#include "ui/file/file_chooser.h"
+
+namespace {
+
+struct OutputFormat {
+  const char* filter;
+  const char* extension;  // added to a chosen name without one
+};
+constexpr OutputFormat kCsvOutput = {"CSV Files\t*.{txt,csv,tsv}", ".csv"};
+constexpr OutputFormat kJsonOutput = {"JSON Files\t*.{json}", ".json"};
+
+void tell(const std::string& title, const std::string& html) { messageDialog(title, html, {"Okay"}, 100, 140); }
+
+std::string withDefaultExtension(const std::string& picked, const char* extension) {
+  const size_t separator = picked.find_last_of("/\\");
+  const std::string name = separator == std::string::npos ? picked : picked.substr(separator + 1);
+  return name.find('.') == std::string::npos ? picked + extension : picked;
+}
+
+// The chosen target, or "" when the user cancelled the chooser or closed the
+// overwrite question.
+std::string askForTarget(const OutputFormat& format) {
+  for (;;) {
+    // A window closed meanwhile would leave nothing to write; the flag keeps
+    // close boxes off while the chooser is up.
+    app.chooserOpen = true;
+    const std::string picked = chooseSaveFile("Pick a file", format.filter, app.workDir);
+    app.chooserOpen = false;
+    const std::string target = picked.empty() ? picked : withDefaultExtension(picked, format.extension);
+    if (!fileCanBeRead(target)) return target;
+    const int answer =
+        messageDialog("Confirmation", "File already exists. Overwrite it?", {"Yes", "No"}, 100, 140);
+    if (answer == 0) return target;
+    if (answer < 0) return "";
+  }
+}
+
+// 0 when written; the writer's own code otherwise.
+int writeTable(CsvWindow& record, const std::string& target, int format, bool onlyFlagged) {
+  int result;
+  if (format == 0) {
+    app.showProcessing("Saving CSV file ...", false);
+    result = record.table->saveCsv(target, statusMessageCB, &record, onlyFlagged, -1, -1);
+    // Under the path the window holds now, before a Save As moves it.
+    record.saveFilePreferences();
+  } else {
+    app.showProcessing("Exporting JSON ...", false);
+    result = record.table->exportJson(target, statusMessageCB, &record, true);
+  }
+  app.hideProcessing();
+  return result;
+}
+
+void takeSavedFile(CsvWindow& record, const std::string& target) {
+  record.setTitle(fileNameOf(target));
+  record.setPath(target);
+  record.setModified(false);
+  record.markSaved();
+  app.setWorkDir(directoryOf(target));
+}
+
+}  // namespace
+
+bool fileCanBeRead(const std::string& path) {
+  if (path.empty()) return false;
+  std::ifstream input(path, std::ios::binary);
+  return input.is_open();
+}
+
+bool CsvApplication::saveFile(int window, bool saveAs, int format, bool onlyFlagged) {
+  if (window < 0 || window >= kMaxWindows || !windows[window].isInUse()) return false;
+  CsvWindow& record = windows[window];
+  const OutputFormat& output = format == 1 ? kJsonOutput : kCsvOutput;
+  if (onlyFlagged && record.table->flaggedCount() == 0) {
+    tell("", "There are no flagged rows!");
+    return false;
+  }
+  const std::string target = !record.filePath().empty() && !saveAs ? record.filePath() : askForTarget(output);
+  if (target.empty()) return false;
+  record.setStatusText("Saving ...");
+  // A table without rows or columns is what a failed read leaves; writing
+  // it would replace the file with nothing.
+  const bool hasCells = record.table->rowCount() > 0 && record.table->columnCount() > 0;
+  if (!hasCells || writeTable(record, target, format, onlyFlagged) != 0) {
+    tell("", "Could not save file!");
+    record.setStatusText("Could not save file.");
+    return false;
+  }
+  if (format == 0 && !onlyFlagged) takeSavedFile(record, target);
+  record.setStatusText("Finished saving.");
+  return true;
+}
+
+void saveCB(Fl_Widget*, void*) { app.saveFile(app.currentWindowIndex(), false, 0, false); }
+void saveAsCB(Fl_Widget*, void*) { app.saveFile(app.currentWindowIndex(), true, 0, false); }
+void exportJsonCB(Fl_Widget*, void*) { app.saveFile(app.currentWindowIndex(), true, 1, false); }
+void exportFlaggedRowsCB(Fl_Widget*, void*) { app.saveFile(app.currentWindowIndex(), true, 0, true); }
+void splitCsvCB(Fl_Widget*, void*) { app.splitCsvFile(); }

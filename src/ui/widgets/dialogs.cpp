@@ -1,0 +1,155 @@
+#include "ui/widgets/dialogs.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Help_View.H>
+#include <FL/Fl_Input.H>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "icons/icons.h"
+#include "ui/app/csv_application.h"
+#include "ui/app/themes.h"
+#include "ui/widgets/widgets.h"
+
+namespace {
+
+constexpr intptr_t kEnterData = 42;  // what a dialog window's Enter passes
+constexpr int kMaxAnswers = 3;
+
+intptr_t callbackValue(void* data) { return reinterpret_cast<intptr_t>(data); }
+
+// Modal loop shared by both dialogs: returns once the window is hidden.
+void runModal(My_Fl_Small_Window& window) {
+  window.set_modal();
+  window.show();
+  while (window.shown()) Fl::wait();
+  window.hide();
+  Fl::check();
+}
+
+My_Fl_Small_Window* dialogOf(Fl_Widget* widget) {
+  return dynamic_cast<My_Fl_Small_Window*>(widget->window());
+}
+
+void addAnswerButtons(const std::vector<std::string>& labels, int count, int buttonWidth,
+                      int height, int* slots) {
+  const ButtonStyle ordinary = createButtonStyle(kOrdinaryButton);
+  const ButtonStyle highlighted = createButtonStyle(kHighlightedButton);
+  for (int i = 0; i < count; ++i) {
+    // The first answer stands on the right, the third at the far left.
+    const int x = i == 2 ? 80 : 380 - (buttonWidth + 20) * i;
+    auto* button = new My_Fl_Button(x, height - 50, buttonWidth, 24);
+    button->copy_label(labels[i].c_str());
+    button->setStyle(i == 0 ? highlighted : ordinary);
+    button->callback(messageDialogButtonCB, &slots[i]);
+    button->clear_visible_focus();
+  }
+}
+
+}  // namespace
+
+void messageDialogWindowCB(Fl_Widget* window, void* data) {
+  auto* dialog = static_cast<My_Fl_Small_Window*>(window);
+  const intptr_t value = callbackValue(data);
+  if (value == kEnterData) {
+    dialog->result = 0;
+  } else if (value == 0) {
+    dialog->result = -1;
+  } else {
+    return;
+  }
+  dialog->hide();
+}
+
+void messageDialogButtonCB(Fl_Widget* button, void* slot) {
+  *static_cast<int*>(slot) = kEnterData;
+  My_Fl_Small_Window* dialog = dialogOf(button);
+  if (dialog == nullptr) return;
+  dialog->result = kEnterData;
+  dialog->hide();
+}
+
+int messageDialog(std::string title, std::string html, std::vector<std::string> labels,
+                  int buttonWidth, int height) {
+  const std::string theme = app.themeName();
+  const int count = std::min(static_cast<int>(labels.size()), kMaxAnswers);
+  int slots[kMaxAnswers] = {0, 1, 2};
+  // Declared before the window so that it outlives the box showing it.
+  std::unique_ptr<Fl_Image> icon(
+      scaledPixmap(count > 1 ? kQuestionIconXpm : kExclamationIconXpm, kMessageIconSize));
+
+  auto window = std::make_unique<My_Fl_Small_Window>(500, height);
+  window->copy_label(title.c_str());
+  window->color(themeColor(theme, "win_bg"));
+  window->callback(messageDialogWindowCB, nullptr);
+  window->result = -1;
+
+  auto* iconBox = new Fl_Box(10, 20, 48, 48);
+  iconBox->box(FL_NO_BOX);
+  iconBox->image(icon.get());
+
+  auto* view = new Fl_Help_View(80, 20, 400, height - 80);
+  view->textsize(14);
+  view->textfont(FL_HELVETICA);
+  view->textcolor(themeColor(theme, "win_text"));
+  view->box(FL_FLAT_BOX);
+  view->color(themeColor(theme, "win_bg"));
+  view->value(html.c_str());
+
+  addAnswerButtons(labels, count, buttonWidth, height, slots);
+  window->end();
+  runModal(*window);
+
+  int result = window->result;
+  if (result == kEnterData) {
+    result = -1;
+    for (int i = 0; i < count; ++i) {
+      if (slots[i] == kEnterData) result = i;
+    }
+  }
+  return result;
+}
+
+void inputDialogWindowCB(Fl_Widget* window, void* data) {
+  if (callbackValue(data) > 0) app.inputAccepted = true;
+  window->hide();
+}
+
+void inputDialogButtonCB(Fl_Widget* button, void*) {
+  app.inputAccepted = true;
+  if (button->window() != nullptr) button->window()->hide();
+}
+
+std::pair<bool, std::string> inputDialog(std::string title, std::string buttonLabel,
+                                         int buttonWidth) {
+  app.inputAccepted = false;
+  const std::string theme = app.themeName();
+
+  auto window = std::make_unique<My_Fl_Small_Window>(400, 120);
+  window->copy_label(title.c_str());
+  window->color(themeColor(theme, "win_bg"));
+  window->callback(inputDialogWindowCB, nullptr);
+
+  auto* input = new Fl_Input(20, 20, 360, 24);
+  input->box(FL_FLAT_BOX);
+
+  auto* button = new My_Fl_Button(380 - buttonWidth, 76, buttonWidth, 24);
+  button->copy_label(buttonLabel.c_str());
+  button->setStyle(createButtonStyle(kHighlightedButton));
+  button->shortcut(FL_Enter);
+  button->callback(inputDialogButtonCB, nullptr);
+  window->end();
+
+  // Without a window manager a new window gets no focus event; put the
+  // cursor into the input ourselves so that typing reaches it.
+  window->set_modal();
+  window->show();
+  input->take_focus();
+  runModal(*window);
+
+  if (!app.inputAccepted) return {false, std::string()};
+  return {true, std::string(input->value())};
+}

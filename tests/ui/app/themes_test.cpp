@@ -1,0 +1,76 @@
+#include "ui/app/themes.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> kThemeNames = {"Bright", "Dark", "Solarized Bright", "Solarized Dark"};
+
+std::set<std::string> keysOf(const std::string& theme) {
+  std::set<std::string> keys;
+  for (const auto& entry : themes().at(theme)) keys.insert(entry.first);
+  return keys;
+}
+
+}  // namespace
+
+TEST(Themes, TableHoldsFourThemesWithTheSame31Keys) {
+  std::vector<std::string> names;
+  for (const auto& entry : themes()) names.push_back(entry.first);
+  EXPECT_EQ(names, (std::vector<std::string>{"Bright", "Dark", "Solarized Bright", "Solarized Dark"}));
+  const std::set<std::string> brightKeys = keysOf("Bright");
+  EXPECT_EQ(brightKeys.size(), 31u);
+  for (const std::string& theme : kThemeNames) EXPECT_EQ(keysOf(theme), brightKeys) << theme;
+}
+
+TEST(Themes, LooksUpStoredColoursAndWidths) {
+  struct Case {
+    const char* theme;
+    const char* key;
+    Fl_Color expected;
+  };
+  const std::vector<Case> cases = {
+      {"Dark", "cell_flagged_bg", 0xb8676700},
+      {"Bright", "highlight_button_border_width", 2},
+      {"Dark", "highlight_button_border_width", 1},
+      {"Solarized Dark", "button_border_width", 1},
+      {"Bright", "win_bg", 0xf0f0f000},
+      {"Bright", "hightlight_button_border", 0x0078d700},
+      {"Dark", "hightlight_button_bg", 0x195fd900},
+      {"Solarized Bright", "cell_text", 0x657b8300},
+      {"Solarized Bright", "deletion_bg", 0xd3368200},
+      {"Solarized Dark", "win_bg", 0x002b3600},
+      {"Solarized Dark", "selection_flagged_bg", 0xea83b600},
+      {"Solarized Dark", "cell_ellipsis", 0xdc322f00},
+      {"Bright", "header_row_text", 0x59575300},
+      {"Dark", "header_button_on", 0xf3833700},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(themeColor(c.theme, c.key), c.expected) << c.theme << " / " << c.key;
+  }
+}
+
+TEST(Themes, UnknownThemeOrKeyGivesGrey) {
+  struct Case {
+    const char* name;
+    const char* theme;
+    const char* key;
+  };
+  const std::vector<Case> cases = {
+      {"theme names are case-sensitive", "bright", "win_bg"},
+      {"unknown theme", "Solarized", "win_bg"},
+      {"empty theme", "", "win_bg"},
+      {"colour keys of the highlighted button keep their spelling", "Bright", "highlight_button_bg"},
+      {"the width key is spelled highlight_", "Bright", "hightlight_button_border_width"},
+      {"keys are exact", "Dark", "win_bg "},
+      {"empty key", "Dark", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(themeColor(c.theme, c.key), kMissingThemeColor) << c.name;
+  }
+  EXPECT_EQ(kMissingThemeColor, 0x66666600u);
+}

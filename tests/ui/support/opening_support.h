@@ -1,0 +1,68 @@
+// Helpers of the opening, closing and menu tests: files written in a
+// scratch folder, opened through the program's own File > Open path with
+// the file chooser replaced, and a view of what a window shows.
+#pragma once
+
+#include <FL/Fl.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Light_Button.H>
+
+#include <string>
+#include <vector>
+
+#include "ui/support/saving_test_support.h"
+#include "table/file_test_helpers.h"
+#include "ui/app/csv_application.h"
+#include "ui/document/csv_grid.h"
+#include "ui/document/csv_window.h"
+
+// Picks path in the replaced chooser of "&Open ..." (or "&Open with format
+// ..." with askFormat); a ScriptedDialogs of the caller answers the dialogs.
+inline void openThroughMenu(const std::string& path, bool askFormat = false) {
+  ScriptedChooser chooser({path});
+  app.openFileDialog(askFormat, false);
+}
+
+// The record whose window shows path; null when none does.
+inline CsvWindow* recordShowing(const std::string& path) {
+  for (CsvWindow& record : windows) {
+    if (record.isInUse() && record.filePath() == path) return &record;
+  }
+  return nullptr;
+}
+
+inline int recordsInUse() {
+  int count = 0;
+  for (const CsvWindow& record : windows) count += record.isInUse() ? 1 : 0;
+  return count;
+}
+
+inline std::vector<int> columnWidths(const CsvWindow& record) {
+  std::vector<int> widths;
+  for (int col = 0; col < record.grid->cols(); ++col) widths.push_back(record.grid->col_width(col));
+  return widths;
+}
+
+inline bool headerToggleOn(const CsvWindow& record) {
+  return record.headerButton != nullptr && record.headerButton->value() != 0;
+}
+
+// Picks the item with this text in the type dialog's choice labelled label.
+inline void pickChoice(Fl_Window* dialog, const char* label, const char* itemText) {
+  Fl_Choice* choice = findChild<Fl_Choice>(dialog, label);
+  if (choice == nullptr) return;
+  for (int i = 0; i < choice->size(); ++i) {
+    const char* text = choice->menu()[i].label();
+    if (text != nullptr && std::string(text) == itemText) {
+      choice->value(i);
+      choice->do_callback();
+      return;
+    }
+  }
+}
+
+// The table the type dialog's preview shows.
+inline const CsvTable* previewTable(Fl_Window* dialog) {
+  CsvGrid* grid = findChild<CsvGrid>(dialog);
+  return grid ? grid->shownTable() : nullptr;
+}

@@ -1,0 +1,222 @@
+// gtest first: toolkit headers pull in X11 macros (None, Bool).
+#include <gtest/gtest.h>
+
+#include "ui/widgets/dialogs.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Help_View.H>
+#include <FL/Fl_Input.H>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "icons/icons.h"
+#include "table/model_hooks.h"
+#include "ui/app/csv_application.h"
+#include "ui/support/modal_answer.h"
+#include "ui/app/themes.h"
+#include "ui/widgets/widgets.h"
+
+namespace {
+
+using Answer = std::function<void(Fl_Window*)>;
+
+void pressEnter(Fl_Window* dialog) { sendKey(dialog, FL_Enter, 0); }
+void closeBox(Fl_Window* dialog) { Fl::handle(FL_CLOSE, dialog); }
+Answer press(const char* label) {
+  return [label](Fl_Window* dialog) {
+    My_Fl_Button* button = findChild<My_Fl_Button>(dialog, label);
+    ASSERT_NE(button, nullptr) << label;
+    button->do_callback();
+  };
+}
+
+std::vector<My_Fl_Button*> buttonsOf(Fl_Window* dialog) {
+  std::vector<My_Fl_Button*> buttons;
+  for (int i = 0; i < dialog->children(); ++i) {
+    if (auto* button = dynamic_cast<My_Fl_Button*>(dialog->child(i))) buttons.push_back(button);
+  }
+  return buttons;
+}
+
+bool sameStyle(const ButtonStyle& a, const ButtonStyle& b) {
+  return a.background == b.background && a.text == b.text && a.border == b.border &&
+         a.windowBackground == b.windowBackground && a.borderWidth == b.borderWidth;
+}
+
+bool samePixels(Fl_Image* a, Fl_Image* b) {
+  if (a == nullptr || b == nullptr || a->w() != b->w() || a->h() != b->h() || a->d() != b->d()) return false;
+  return std::memcmp(a->data()[0], b->data()[0], static_cast<size_t>(a->w() * a->h() * a->d())) == 0;
+}
+
+}  // namespace
+
+TEST(MessageDialog, ReturnsTheAnswerEnterOrClose) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> labels;
+    Answer answer;
+    int expected;
+  };
+  const std::vector<std::string> yesNoCancel = {"Yes", "No", "Cancel"};
+  const std::vector<Case> cases = {
+      {"Yes", yesNoCancel, press("Yes"), 0},
+      {"No", yesNoCancel, press("No"), 1},
+      {"Cancel", yesNoCancel, press("Cancel"), 2},
+      {"Enter gives the first answer", yesNoCancel, pressEnter, 0},
+      {"close box", yesNoCancel, closeBox, -1},
+      {"OK", {"OK"}, press("OK"), 0},
+      {"second of two", {"Yes", "No"}, press("No"), 1},
+      {"no buttons, Enter", {}, pressEnter, 0},
+      {"no buttons, close box", {}, closeBox, -1},
+  };
+  for (const Case& c : cases) {
+    int result = 99;
+    EXPECT_TRUE(answerModal([&] { result = messageDialog("Question", "<p>Text</p>", c.labels, 100, 140); },
+                            c.answer))
+        << c.name;
+    EXPECT_EQ(result, c.expected) << c.name;
+    EXPECT_EQ(Fl::modal(), nullptr) << c.name << ": the dialog is gone";
+  }
+}
+
+TEST(MessageDialog, EnterEndsItWhileInputIsOff) {
+  ModelBusyScope busy;
+  int result = 99;
+  EXPECT_TRUE(answerModal([&] { result = messageDialog("Busy", "text", {"Yes", "No"}); }, pressEnter));
+  EXPECT_EQ(result, 0);
+}
+
+TEST(MessageDialog, LaysOutAtMostThreeStyledButtons) {
+  app.theme = "Dark";
+  std::vector<int> xs;
+  bool stylesRight = false;
+  std::string title;
+  Fl_Color background = 0;
+  answerModal([] { messageDialog("Four answers", "text", {"Yes", "No", "Cancel", "Later"}); },
+              [&](Fl_Window* dialog) {
+                title = dialog->label();
+                background = dialog->color();
+                std::vector<My_Fl_Button*> buttons = buttonsOf(dialog);
+                for (My_Fl_Button* button : buttons) {
+                  xs.push_back(button->x());
+                  EXPECT_EQ(button->y(), 90);
+                  EXPECT_EQ(button->w(), 100);
+                  EXPECT_EQ(button->h(), 24);
+                }
+                stylesRight = buttons.size() == 3 &&
+                              sameStyle(buttons[0]->style(), createButtonStyle(kHighlightedButton)) &&
+                              sameStyle(buttons[1]->style(), createButtonStyle(kOrdinaryButton)) &&
+                              sameStyle(buttons[2]->style(), createButtonStyle(kOrdinaryButton));
+                EXPECT_EQ(dialog->w(), 500);
+                EXPECT_EQ(dialog->h(), 140);
+                pressEnter(dialog);
+              });
+  EXPECT_EQ(xs, (std::vector<int>{380, 260, 80})) << "first answer right, third far left";
+  EXPECT_TRUE(stylesRight) << "the first button is highlighted, the others ordinary";
+  EXPECT_EQ(title, "Four answers");
+  EXPECT_EQ(background, themeColor("Dark", "win_bg"));
+  app.theme = "Bright";
+}
+
+TEST(MessageDialog, ShowsTheQuestionIconForTwoOrMoreAnswers) {
+  std::unique_ptr<Fl_Image> exclamation(scaledPixmap(kExclamationIconXpm, kMessageIconSize));
+  std::unique_ptr<Fl_Image> question(scaledPixmap(kQuestionIconXpm, kMessageIconSize));
+  struct Case {
+    std::vector<std::string> labels;
+    Fl_Image* expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, exclamation.get()},
+      {{"OK"}, exclamation.get()},
+      {{"Yes", "No"}, question.get()},
+      {{"Yes", "No", "Cancel"}, question.get()},
+  };
+  for (const Case& c : cases) {
+    bool matches = false;
+    answerModal([&] { messageDialog("Icon", "text", c.labels); },
+                [&](Fl_Window* dialog) {
+                  Fl_Box* iconBox = findChild<Fl_Box>(dialog);
+                  matches = iconBox != nullptr && samePixels(iconBox->image(), c.expected);
+                  closeBox(dialog);
+                });
+    EXPECT_TRUE(matches) << c.labels.size() << " labels";
+  }
+}
+
+TEST(MessageDialog, ShowsTheHtmlText) {
+  std::string shown;
+  answerModal([] { messageDialog("Text", "<p>File has been modified. Save?</p>", {"Yes", "No"}); },
+              [&](Fl_Window* dialog) {
+                if (Fl_Help_View* view = findChild<Fl_Help_View>(dialog)) shown = view->value();
+                pressEnter(dialog);
+              });
+  EXPECT_EQ(shown, "<p>File has been modified. Save?</p>");
+}
+
+TEST(InputDialog, AcceptedWithTextOrClosedEmpty) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    Answer finish;
+    bool accepted;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"button", "B12", press("Go"), true, "B12"},
+      {"Enter", "Name:3", pressEnter, true, "Name:3"},
+      {"Enter with an empty input", "", pressEnter, true, ""},
+      {"close box after typing", "typed", closeBox, false, ""},
+  };
+  for (const Case& c : cases) {
+    std::pair<bool, std::string> result{!c.accepted, "unset"};
+    EXPECT_TRUE(answerModal([&] { result = inputDialog("Jump to Cell", "Go", 80); },
+                            [&](Fl_Window* dialog) {
+                              Fl_Input* input = findChild<Fl_Input>(dialog);
+                              ASSERT_NE(input, nullptr);
+                              input->value(c.typed);
+                              c.finish(dialog);
+                            }))
+        << c.name;
+    EXPECT_EQ(result.first, c.accepted) << c.name;
+    EXPECT_EQ(result.second, c.text) << c.name;
+  }
+}
+
+TEST(InputDialog, TypedKeysReachTheInput) {
+  // Without a window manager the dialog gets no focus event; typing must
+  // still land in the input.
+  std::pair<bool, std::string> result;
+  answerModal([&] { result = inputDialog("Name", "OK"); },
+              [](Fl_Window* dialog) {
+                Fl::e_keysym = 'x';
+                Fl::e_state = 0;
+                Fl::e_text = const_cast<char*>("x");
+                Fl::e_length = 1;
+                Fl::handle(FL_KEYBOARD, dialog);
+                pressEnter(dialog);
+              });
+  EXPECT_TRUE(result.first);
+  EXPECT_EQ(result.second, "x");
+}
+
+TEST(InputDialog, ButtonStandsRightWithTheHighlightedStyle) {
+  int x = 0, y = 0;
+  bool highlighted = false;
+  answerModal([] { inputDialog("Split", "Split", 80); },
+              [&](Fl_Window* dialog) {
+                My_Fl_Button* button = findChild<My_Fl_Button>(dialog, "Split");
+                ASSERT_NE(button, nullptr);
+                x = button->x();
+                y = button->y();
+                highlighted = sameStyle(button->style(), createButtonStyle(kHighlightedButton));
+                closeBox(dialog);
+              });
+  EXPECT_EQ(x, 300);
+  EXPECT_EQ(y, 76);
+  EXPECT_TRUE(highlighted);
+}
