@@ -131,9 +131,11 @@ TEST(Processing, EndSwitchesOnTheGridItSwitchedOff) {
 }
 
 TEST(Processing, NoTableInTheCurrentRecordIsASmallTable) {
+  // A record gets its table at its first build: lend it none for the test.
+  CsvTable* savedTable = windows[9].table;
+  windows[9].table = nullptr;
   const int saved = app.currentWindowIndex();
   app.currentWindow = 9;
-  ASSERT_EQ(windows[9].table, nullptr);
   app.showProcessing("Sorting ...", false);
   EXPECT_FALSE(processingShown());
   app.showProcessing("Opening file ...", true);
@@ -141,6 +143,7 @@ TEST(Processing, NoTableInTheCurrentRecordIsASmallTable) {
   app.hideProcessing();
   EXPECT_FALSE(processingShown());
   app.currentWindow = saved;
+  windows[9].table = savedTable;
 }
 
 TEST(Processing, DocumentWindowIgnoresKeysInsideTheBracket) {
