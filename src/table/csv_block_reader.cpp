@@ -15,7 +15,8 @@ namespace {
 std::string_view toUtf8(std::string_view raw, int32_t encoding, bool knownValid, std::string& scratch) {
   switch (encoding) {
     case kEncodingNone:
-    case kEncodingUtf8: {
+    case kEncodingUtf8:
+    case kEncodingPassThrough: {
       if (knownValid || isValidUtf8(raw)) return raw;
       break;
     }

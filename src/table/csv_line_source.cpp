@@ -220,9 +220,9 @@ bool BlockInput::refill() {
 
 std::unique_ptr<LineSource> makeLineSource(std::istream& input, int32_t encoding) {
   switch (encoding) {
-    case kEncodingUtf8: return std::make_unique<ByteLineSource>(input, true);
+    case kEncodingUtf8:
+    case kEncodingPassThrough: return std::make_unique<ByteLineSource>(input, true);
     case kEncodingLatin1:
-    case kEncodingPassThrough:
     case kEncodingWindows1252: return std::make_unique<ByteLineSource>(input, false);
     case kEncodingUtf16Le: return std::make_unique<Utf16LineSource>(input, false);
     case kEncodingUtf16Be: return std::make_unique<Utf16LineSource>(input, true);

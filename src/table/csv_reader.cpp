@@ -181,7 +181,9 @@ void skipLeadingBytes(std::istream& input, int32_t count) {
 void convertLineToUtf8(std::string& line, int32_t encoding) {
   switch (encoding) {
     case kEncodingNone:
-    case kEncodingUtf8: repairUtf8(line); break;
+    case kEncodingUtf8:
+    // Unconverted 8-bit text too must reach the cells as valid UTF-8.
+    case kEncodingPassThrough: repairUtf8(line); break;
     case kEncodingLatin1: line = latin1ToUtf8(line); break;
     case kEncodingWindows1252: line = windows1252ToUtf8(line); break;
     default: break;

@@ -7,10 +7,32 @@
 #include <tuple>
 
 #include "table/row_fields.h"
+#include "table/utf8_validity.h"
+#include "text/encoding.h"
 
 namespace {
 // Rows per chunk: a copy of a 10-million-row store copies about 2500 pointers.
 constexpr size_t kChunkRows = 4096;
+
+// A cell's text as it may be stored: valid UTF-8, so that neither the field
+// separator 0xFA (never part of valid UTF-8) nor a malformed sequence gets in
+// from any path. Invalid sequences become U+FFFD, as the reader repairs a
+// file's text; repaired holds the copy when one is needed.
+std::string_view storableText(std::string_view text, std::string& repaired) {
+  if (isValidUtf8(text)) return text;
+  repaired.assign(text);
+  repairUtf8(repaired);
+  return repaired;
+}
+
+std::vector<std::string_view> storableFields(const std::vector<std::string>& fields,
+                                             std::vector<std::string>& repaired) {
+  repaired.resize(fields.size());
+  std::vector<std::string_view> views;
+  views.reserve(fields.size());
+  for (size_t i = 0; i < fields.size(); ++i) views.push_back(storableText(fields[i], repaired[i]));
+  return views;
+}
 }  // namespace
 
 CsvRowStore::CsvRowStore() = default;
@@ -141,8 +163,10 @@ bool CsvRowStore::cellHasLineBreak(int row, int col) const {
   return cellView(row, col).find('\n') != std::string_view::npos;
 }
 
-bool CsvRowStore::setCell(const std::string& value, int row, int col) {
+bool CsvRowStore::setCell(const std::string& text, int row, int col) {
   if (row < 0 || row >= rowCount_ || col < 0 || col >= columnCount_) return false;
+  std::string repaired;
+  const std::string_view value = storableText(text, repaired);
   SharedRow& stored = mutableRow(row);
   std::vector<std::string_view> fields;
   splitRowViews(stored.view(), fields);
@@ -152,14 +176,14 @@ bool CsvRowStore::setCell(const std::string& value, int row, int col) {
   fields[static_cast<size_t>(field)] = value;
   std::string joined;
   joinFieldViews(fields, joined);
-  noteStoredFields(static_cast<int>(fields.size()) + fieldCountOf(value) - 1);
+  noteStoredFields(static_cast<int>(fields.size()));
   stored = SharedRow(joined);
   return true;
 }
 
 void CsvRowStore::appendRow(const std::vector<std::string>& fields) {
-  const std::vector<std::string_view> views(fields.begin(), fields.end());
-  const std::string stored = storedRowOf(views);
+  std::vector<std::string> repaired;
+  const std::string stored = storedRowOf(storableFields(fields, repaired));
   noteStoredRow(stored);
   pushHandle(SharedRow(stored));
 }
@@ -179,8 +203,8 @@ void CsvRowStore::appendJoinedRow(std::string_view joined) {
 }
 
 void CsvRowStore::insertFirstRow(const std::vector<std::string>& fields) {
-  const std::vector<std::string_view> views(fields.begin(), fields.end());
-  const std::string stored = storedRowOf(views);
+  std::vector<std::string> repaired;
+  const std::string stored = storedRowOf(storableFields(fields, repaired));
   noteStoredRow(stored);
   insertHandle(0, SharedRow(stored));
 }

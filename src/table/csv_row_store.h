@@ -103,9 +103,13 @@ class CsvRowStore {
   // mean shared bytes.
   std::string_view rowView(int row) const;
 
-  bool setCell(const std::string& value, int row, int col);
+  // Every text that enters a cell through setCell, appendRow and
+  // insertFirstRow is stored as valid UTF-8: malformed sequences (a 0xFA
+  // byte among them, which would split the cell) become U+FFFD.
+  bool setCell(const std::string& text, int row, int col);
   void appendRow(const std::vector<std::string>& fields);
-  // Appends an already joined row (the reader's path); the column count is not changed.
+  // Appends an already joined row (the reader's path, which hands over valid
+  // UTF-8 fields only); the column count is not changed.
   void appendJoinedRow(std::string_view joined);
   void insertFirstRow(const std::vector<std::string>& fields);
   void insertRow(int row, bool above);

@@ -15,34 +15,12 @@
 #include "table/safe_output_file.h"
 #include "table/write_progress.h"
 #include "text/text_helpers.h"
+#include "text/utf8_decoding.h"
 
 namespace {
 
 bool isCSpace(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
 bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
-
-// Length of the well-formed UTF-8 sequence at text[at] (a non-ASCII lead
-// byte), or 0 when the bytes there are not one.
-size_t utf8SequenceLength(std::string_view text, size_t at) {
-  const auto byte = [&](size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0; };
-  const auto inRange = [](unsigned char value, unsigned char low, unsigned char high) {
-    return value >= low && value <= high;
-  };
-  const unsigned char lead = byte(0);
-  if (inRange(lead, 0xC2, 0xDF)) return inRange(byte(1), 0x80, 0xBF) ? 2 : 0;
-  if (inRange(lead, 0xE0, 0xEF)) {
-    // E0 would be overlong below A0; ED above 9F would be a surrogate.
-    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-    const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-    return inRange(byte(1), low, high) && inRange(byte(2), 0x80, 0xBF) ? 3 : 0;
-  }
-  if (inRange(lead, 0xF0, 0xF4)) {
-    const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-    return inRange(byte(1), low, high) && inRange(byte(2), 0x80, 0xBF) && inRange(byte(3), 0x80, 0xBF) ? 4 : 0;
-  }
-  return 0;
-}
 
 void appendEscape(std::string& out, unsigned char byte) {
   switch (byte) {
@@ -81,7 +59,9 @@ bool appendJsonString(std::string& out, std::string_view text) {
       ++i;
       continue;
     }
-    const size_t length = utf8SequenceLength(text, i);
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data()) + i;
+    uint32_t codePoint = 0;
+    const size_t length = decodeUtf8(at, at + (text.size() - i), codePoint);
     if (length == 0) return false;
     out.append(text.data() + i, length);
     i += length;

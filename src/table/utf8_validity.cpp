@@ -3,34 +3,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/utf8_decoding.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QUILLSET_UTF8_SIMD 1
 #include <immintrin.h>
 #endif
 
 namespace {
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Length of the well-formed sequence at p, or 0.
-size_t sequenceLength(const unsigned char* p, size_t available) {
-  const unsigned char lead = p[0];
-  if (lead < 0xC2 || lead > 0xF4) return 0;
-  const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (available < length) return 0;
-  // The second byte's range rules out overlong forms, surrogates and
-  // code points above U+10FFFF.
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead == 0xE0) low = 0xA0;
-  if (lead == 0xED) high = 0x9F;
-  if (lead == 0xF0) low = 0x90;
-  if (lead == 0xF4) high = 0x8F;
-  if (p[1] < low || p[1] > high) return 0;
-  for (size_t i = 2; i < length; ++i) {
-    if (!isContinuation(p[i])) return 0;
-  }
-  return length;
-}
-
 size_t firstNonAsciiScalar(const unsigned char* bytes, size_t size, size_t i) {
   for (; i + 8 <= size; i += 8) {
     uint64_t word;
@@ -46,7 +26,8 @@ bool isValidUtf8Scalar(const unsigned char* bytes, size_t size) {
   for (;;) {
     i = firstNonAsciiScalar(bytes, size, i);
     if (i == size) return true;
-    const size_t length = sequenceLength(bytes + i, size - i);
+    uint32_t codePoint = 0;
+    const size_t length = decodeUtf8(bytes + i, bytes + size, codePoint);
     if (length == 0) return false;
     i += length;
   }

@@ -2,6 +2,8 @@
 
 #include <utf8.h>
 
+#include "text/utf8_decoding.h"
+
 namespace {
 
 constexpr uint32_t kReplacementCharacter = 0xFFFD;
@@ -15,37 +17,37 @@ constexpr uint16_t kWindows1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98..9F
 };
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+// A surrogate written as three bytes (ED A0..BF xx), which strict decoding
+// refuses: the high half of a pair that arrives as two such sequences.
+uint32_t threeByteSurrogate(const unsigned char* p, const unsigned char* end) {
+  if (end - p < 3 || p[0] != 0xED || p[1] < 0xA0 || p[1] > 0xBF || !isUtf8Continuation(p[2])) return 0;
+  return 0xD000 | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+}
 
-// Decodes the character at text[pos] and moves pos past it. A well-formed
-// sequence (three-byte surrogates included) gives its value; a malformed one
-// gives U+FFFD and is passed over together with its continuation bytes, so
-// broken input never turns into a different real character.
+// Decodes the character at text[pos] and moves pos past it. Malformed
+// sequences (overlong forms, cut sequences, stray continuation bytes, lone
+// surrogates, values above U+10FFFF) give U+FFFD and are passed over as the
+// reader's repair passes over them, so broken text never turns into another
+// real character. Surrogates written as three-byte sequences are taken as one
+// pair when a high one is followed by a low one.
 uint32_t decodeForOutput(const std::string& text, size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos++]);
-  if (lead < 0x80) return lead;
-  size_t trailing = 0;
-  uint32_t value = 0;
-  if (lead >= 0xC0 && lead <= 0xDF) {
-    trailing = 1;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    trailing = 2;
-    value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF7) {
-    trailing = 3;
-    value = lead & 0x07;
-  } else {
-    return kReplacementCharacter;  // stray continuation byte or impossible lead
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
+  const auto* end = reinterpret_cast<const unsigned char*>(text.data()) + text.size();
+  uint32_t codePoint = 0;
+  if (const size_t length = decodeUtf8(p, end, codePoint)) {
+    pos += length;
+    return codePoint;
   }
-  size_t have = 0;
-  while (have < trailing && pos + have < text.size() &&
-         isContinuation(static_cast<unsigned char>(text[pos + have]))) {
-    value = (value << 6) | (static_cast<unsigned char>(text[pos + have]) & 0x3F);
-    ++have;
+  const uint32_t high = threeByteSurrogate(p, end);
+  if (isHighSurrogate(high)) {
+    const uint32_t low = threeByteSurrogate(p + 3, end);
+    if (isLowSurrogate(low)) {
+      pos += 6;
+      return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+    }
   }
-  pos += have;
-  return have == trailing ? value : kReplacementCharacter;
+  pos += malformedUtf8Length(p, end);
+  return kReplacementCharacter;
 }
 
 void appendUnit(std::string& out, uint32_t unit, bool bigEndian) {
@@ -150,9 +152,6 @@ std::string utf8ToUtf16(const std::string& text, bool bigEndian) {
   size_t pos = 0;
   while (pos < text.size()) {
     const uint32_t codePoint = decodeForOutput(text, pos);
-    if (codePoint > kMaxCodePoint) continue;
-    // Surrogates go out as single units, so a pair that arrived as two
-    // three-byte sequences becomes one proper surrogate pair again.
     if (codePoint < 0x10000) {
       appendUnit(out, codePoint, bigEndian);
     } else {
@@ -169,7 +168,6 @@ std::string utf8ToSingleByte(const std::string& text, bool windows1252) {
   size_t pos = 0;
   while (pos < text.size()) {
     const uint32_t codePoint = decodeForOutput(text, pos);
-    if (codePoint > kMaxCodePoint) continue;
     if (codePoint <= 0xFF) {
       out += static_cast<char>(codePoint);
       continue;

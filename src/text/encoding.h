@@ -32,14 +32,19 @@ std::string codePointToUtf8(uint32_t codePoint);
 // Appends the UTF-8 of one code point to out (the allocation-free form).
 void appendCodePointUtf8(std::string& out, uint32_t codePoint);
 
-// UTF-8 to UTF-16 bytes (no byte-order mark). Surrogate code points written as
-// three-byte sequences become single units, so such a high+low pair becomes one
-// proper pair. Code points above U+10FFFF are dropped; a malformed sequence
-// gives U+FFFD.
+// The two conversions out of UTF-8 take every malformed sequence (overlong
+// forms, cut sequences, stray continuation bytes, lone surrogates, values
+// above U+10FFFF) as one U+FFFD, passed over as repairUtf8 passes over it:
+// a byte below 0x80 always stands for itself, so what the writer decided on
+// the UTF-8 bytes (quotes, delimiters, line ends) holds for the bytes written.
+// A high and a low surrogate written as two three-byte sequences (as a
+// script engine may hand them out) are taken as the one character they pair to.
+
+// UTF-8 to UTF-16 bytes (no byte-order mark).
 std::string utf8ToUtf16(const std::string& text, bool bigEndian);
 // UTF-8 to one byte per character: Latin 1, or Windows-1252 when windows1252.
-// U+0000..U+00FF give their own byte; a character with no byte (and a malformed
-// sequence) gives 0x7F.
+// U+0000..U+00FF give their own byte; a character with no byte (U+FFFD of a
+// malformed sequence included) gives 0x7F.
 std::string utf8ToSingleByte(const std::string& text, bool windows1252);
 
 inline uint16_t makeU16(unsigned char low, unsigned char high) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "text/case_folding.h"
+#include "text/utf8_decoding.h"
 
 namespace {
 
@@ -73,36 +74,6 @@ const FoldIndex& foldIndex() {
   return index;
 }
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The code point of the well-formed, shortest-form character at p, with its
-// length; length 0 when the bytes there are no such character (they cannot
-// equal any source then).
-uint32_t decodeCharacter(const unsigned char* p, const unsigned char* end, size_t& length) {
-  length = 0;
-  const unsigned char lead = *p;
-  size_t size;
-  uint32_t value;
-  uint32_t smallest;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    size = 2, value = lead & 0x1F, smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    size = 3, value = lead & 0x0F, smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    size = 4, value = lead & 0x07, smallest = 0x10000;
-  } else {
-    return 0;
-  }
-  if (static_cast<size_t>(end - p) < size) return 0;
-  for (size_t i = 1; i < size; ++i) {
-    if (!isContinuation(p[i])) return 0;
-    value = (value << 6) | (p[i] & 0x3F);
-  }
-  if (value < smallest) return 0;
-  length = size;
-  return value;
-}
-
 const unsigned char* asciiRunEnd(const unsigned char* p, const unsigned char* end) {
   constexpr uint64_t kHighBits = 0x8080808080808080ULL;
   while (end - p >= 8) {
@@ -159,8 +130,9 @@ void foldCaseUtf8Into(const std::string& text, std::string& out) {
       p = runEnd;
       continue;
     }
-    size_t length;
-    const uint32_t codePoint = decodeCharacter(p, end, length);
+    // Malformed bytes decode to nothing and cannot equal any source.
+    uint32_t codePoint = 0;
+    const size_t length = decodeUtf8(p, end, codePoint);
     const Folded* folded = length != 0 ? index.find(codePoint) : nullptr;
     if (folded) {
       std::memcpy(cursor.room(sizeof folded->bytes), folded->bytes, folded->length);
@@ -171,7 +143,7 @@ void foldCaseUtf8Into(const std::string& text, std::string& out) {
     // No pair matches: the byte and the continuation bytes after it are no
     // lead bytes of any source, so they are copied as they are.
     const unsigned char* copyEnd = p + 1;
-    while (copyEnd < end && isContinuation(*copyEnd)) ++copyEnd;
+    while (copyEnd < end && isUtf8Continuation(*copyEnd)) ++copyEnd;
     const auto count = static_cast<size_t>(copyEnd - p);
     std::memcpy(cursor.room(count), p, count);
     cursor.advance(count);

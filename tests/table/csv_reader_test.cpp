@@ -47,8 +47,9 @@ std::vector<ReadCase> readCases() {
        {{"caf\xC3\xA9", "x"}}, {{2, 1}}},
       {"Windows-1252 converted", "\x80;\x81x\n", definitionWith(';', '"', kEncodingWindows1252), 0, true,
        {{"\xE2\x82\xAC", "x"}}, {{2, 1}}},
-      {"pass-through keeps bytes", "\xE9,b\n", definitionWith(',', '"', kEncodingPassThrough), 0, true,
-       {{"\xE9", "b"}}, {{2, 1}}},
+      // Unconverted text reaches the cells as valid UTF-8 too; its 0xFA byte would split the cell.
+      {"pass-through repaired", "\xE9\xFA,b\n", definitionWith(',', '"', kEncodingPassThrough), 0, true,
+       {{"\xEF\xBF\xBD\xEF\xBF\xBD", "b"}}, {{2, 1}}},
       {"UTF-16 unit 0000 stays in the field", utf16Bytes(std::string("a\0b,c\n", 6), false),
        definitionWith(',', '"', kEncodingUtf16Le), 0, true, {{std::string("a\0b", 3), "c"}}, {{2, 1}}},
       {"UTF-32 yields no rows", std::string("\0\0\xFE\xFF\0\0\0a", 8), definitionWith(',', '"', kEncodingUtf32Be, 4),

@@ -53,6 +53,38 @@ TEST(RowStore, CellsOfShortRowsReadAsEmpty) {
   EXPECT_EQ(store.getCell(-1, 0), "");
 }
 
+TEST(RowStore, EveryCellWriteStoresValidUtf8) {
+  // Guards against a 0xFA byte or broken UTF-8 getting into a cell: 0xFA
+  // splits the cell, and overlong forms turned into delimiters when saved.
+  const std::string replacement = "\xEF\xBF\xBD";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string stored;
+  } cases[] = {
+      {"separator byte", "x\xFAy", "x" + replacement + "y"},
+      {"overlong comma", "a\xC0\xAC" "b", "a" + replacement + "b"},
+      {"lone surrogate", "\xED\xA0\x80", replacement},
+      {"cut sequence", "\xC3", replacement},
+      {"valid text unchanged", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CsvRowStore store;
+    store.resize(1, 3);
+    ASSERT_TRUE(store.setCell(c.text, 0, 1));
+    EXPECT_EQ(store.getRowCells(0), std::vector<std::string>({"", c.stored, ""}));
+    EXPECT_EQ(fieldCountOf(store.rowView(0)), 3);
+
+    CsvRowStore appended;
+    appended.resize(0, 2);
+    appended.appendRow({c.text, "z"});
+    appended.insertFirstRow({"w", c.text});
+    EXPECT_EQ(appended.getRowFields(0), std::vector<std::string>({"w", c.stored}));
+    EXPECT_EQ(appended.getRowFields(1), std::vector<std::string>({c.stored, "z"}));
+  }
+}
+
 TEST(RowStore, LineBreakMeansLineFeedOnly) {
   CsvRowStore store = storeOf({{"x\ry", "x\ny"}}, 2);
   EXPECT_FALSE(store.cellHasLineBreak(0, 0));

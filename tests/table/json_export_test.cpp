@@ -161,8 +161,11 @@ TEST(JsonExport, InvalidUtf8FailsAndKeepsThePreviousFile) {
     CsvTable table;
     int result;
   };
+  // Cell writes repair broken text, so only a raw row can hold it.
+  CsvTable rawRow = tableOf({{"fine"}});
+  rawRow.rowStore().appendJoinedRow("bad \xFF");
   const std::vector<Case> cases = {
-      {"in a cell of a later row", tableOf({{"fine"}, {"bad \xFF"}}), 1},
+      {"in a cell of a later row", rawRow, 1},
       {"in a header name", withHeader(tableOf({{"1"}}), {"\xC3"}), 1},
       {"in a header name of a table without rows", withHeader(CsvTable(0, 1), {"\xC3"}), 0},
   };

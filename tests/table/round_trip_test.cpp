@@ -1,6 +1,7 @@
 // Every format the program writes must read back to the cells it was given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -10,6 +11,8 @@
 #include "small_tables.h"
 #include "table/csv_reader.h"
 #include "table/csv_table.h"
+#include "text/encoding.h"
+#include "text/hex_text.h"
 
 namespace {
 const std::vector<std::string> kAsciiPieces = {"a",  "Z",  "0",  "7",  " ", ",", ";",  "\t", "|",    ":",  "*",
@@ -134,5 +137,98 @@ TEST(RoundTrip, AwkwardCellsReadBackUnchanged) {
     ScratchFolder folder;
     ASSERT_EQ(table.saveCsv(folder.file("t.csv"), nullptr, nullptr, false, -1, -1), 0);
     EXPECT_EQ(readBack(readWholeFile(folder.file("t.csv")), definition), rowsOf(table));
+  }
+}
+
+namespace {
+// Bytes of every kind a cell could be handed: ASCII with the characters
+// that steer quoting, valid sequences, and the pieces of broken ones
+// (overlong leads, surrogates, cut sequences, the row separator 0xFA).
+std::string arbitraryCell(std::mt19937& random) {
+  static const std::string steering = std::string("\0\n\r\",;\t|:*\\ a7", 15);
+  static const std::vector<std::string> pieces = {"\xC0\xAC", "\xC0\x8A", "\xC0\xA2", "\xE0\x80\xAC", "\xED\xA0\x80",
+                                                  "\xF4\x90\x80\x80", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                                  "\xC2\x85", "\xFA", "\xFF", "\x80", "\xE2\x82"};
+  std::string cell;
+  for (size_t n = random() % 7; n > 0; --n) {
+    switch (random() % 3) {
+      case 0: cell += steering[random() % steering.size()]; break;
+      case 1: cell += pieces[random() % pieces.size()]; break;
+      default: cell += static_cast<char>(random() % 256); break;
+    }
+  }
+  return cell;
+}
+
+bool isUtf16(int32_t encoding) { return encoding == kEncodingUtf16Le || encoding == kEncodingUtf16Be; }
+
+// What the reader gives back for a cell the table holds: the byte encodings
+// end lines at CR LF, CR and LF and drop NUL bytes (line ends are found on
+// the bytes of the file, before they are decoded); UTF-16 keeps both.
+std::string readBackOfStored(const std::string& cell, int32_t encoding) {
+  if (isUtf16(encoding)) return asReadBack(cell, encoding);
+  const bool singleByte = encoding == kEncodingLatin1 || encoding == kEncodingWindows1252;
+  std::string bytes = singleByte ? CsvTable::encodeForOutput(cell, encoding) : cell;
+  bytes = asReadBack(bytes, encoding);
+  bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
+  if (encoding == kEncodingLatin1) return latin1ToUtf8(bytes);
+  if (encoding == kEncodingWindows1252) return windows1252ToUtf8(bytes);
+  return bytes;
+}
+}  // namespace
+
+TEST(RoundTrip, ArbitraryBytesInCellsKeepEveryRowsCellCount) {
+  // Guards against cells splitting on save: overlong forms were converted to
+  // delimiters and line ends after quoting was decided, and a 0xFA byte
+  // entered a cell as a field boundary.
+  std::mt19937 random(4711);
+  ScratchFolder folder;
+  const std::string path = folder.file("table.csv");
+  for (const CsvDefinition& definition : everyDefinition()) {
+    for (int round = 0; round < 4; ++round) {
+      SCOPED_TRACE(describe(definition) + ", round " + std::to_string(round));
+      const int rows = 1 + static_cast<int>(random() % 6);
+      const int columns = 1 + static_cast<int>(random() % 4);
+      CsvTable table(rows, columns);
+      table.setDefinition(definition);
+      for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) table.setCell(arbitraryCell(random), r, c);
+      }
+      Rows expected;
+      for (int r = 0; r < rows; ++r) {
+        expected.push_back({});
+        for (const std::string& cell : table.getRowCells(r)) {
+          expected.back().push_back(readBackOfStored(cell, definition.encoding));
+        }
+      }
+      ASSERT_EQ(table.saveCsv(path, nullptr, nullptr, false, -1, -1), 0);
+      const Rows read = readBack(readWholeFile(path), definition);
+      ASSERT_EQ(read.size(), expected.size());
+      for (size_t r = 0; r < read.size(); ++r) EXPECT_EQ(read[r].size(), static_cast<size_t>(columns)) << "row " << r;
+      EXPECT_EQ(read, expected);
+    }
+  }
+}
+
+TEST(RoundTrip, LinesOfBrokenTextKeepTheirCellCount) {
+  // Guards against quoting decided on bytes that the conversion then turns
+  // into others: the line form (the clipboard's) takes any bytes.
+  std::mt19937 random(1213);
+  for (const CsvDefinition& definition : everyDefinition()) {
+    for (int round = 0; round < 8; ++round) {
+      std::vector<std::string> cells;
+      for (size_t n = 1 + random() % 5; n > 0; --n) cells.push_back(arbitraryCell(random));
+      std::string shown;
+      for (const auto& cell : cells) shown += hex(cell) + " | ";
+      SCOPED_TRACE(describe(definition) + ": " + shown);
+      const std::string line = CsvTable::joinCsvLine(cells, definition) + definition.lineBreak;
+      CsvDefinition reading = definition;
+      reading.skipBytes = 0;
+      std::istringstream input(CsvTable::encodeForOutput(line, definition.encoding));
+      CsvRowStore store;
+      CsvLineParser().readCsv(input, store, reading, 0, false);
+      ASSERT_EQ(store.rowCount(), 1);
+      EXPECT_EQ(store.getRowFields(0).size(), cells.size());
+    }
   }
 }

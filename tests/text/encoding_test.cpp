@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 #include "text/hex_text.h"
@@ -129,7 +130,7 @@ TEST(Utf8ToUtf16, WritesUnitsInTheChosenByteOrder) {
       {"three-byte surrogate pair becomes one pair", le, bytes({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}),
        bytes({0x3D, 0xD8, 0x00, 0xDE})},
       {"NUL then text", le, bytes({0x00, 0x62}), bytes({0x00, 0x00, 0x62, 0x00})},
-      {"above U+10FFFF dropped", le, bytes({0xF4, 0x90, 0x80, 0x80, 0x41}), bytes({0x41, 0x00})},
+      {"above U+10FFFF replaced", le, bytes({0xF4, 0x90, 0x80, 0x80, 0x41}), bytes({0xFD, 0xFF, 0x41, 0x00})},
       {"cut sequence keeps next char", le, bytes({0xE2, 0x82, 0x41}),
        bytes({0xFD, 0xFF, 0x41, 0x00})},
       {"stray continuation", le, bytes({0x41, 0x80, 0x42}),
@@ -155,6 +156,96 @@ TEST(Utf8ToSingleByte, MapsOrMarksEveryCharacter) {
       {"cut sequence keeps next char", latin1, bytes({0xC3, 0x41}), bytes({0x7F, 0x41})},
       {"empty", latin1, "", ""},
   });
+}
+
+// Malformed UTF-8, each sequence with the number of U+FFFD it stands for.
+struct MalformedCase {
+  const char* name;
+  std::string input;
+  std::string asUtf16Le;  // the expected units, low byte first
+};
+
+std::vector<MalformedCase> malformedCases() {
+  const std::string r = bytes({0xFD, 0xFF});  // U+FFFD
+  return {
+      {"overlong comma between letters", bytes({0x61, 0xC0, 0xAC, 0x62}), bytes({0x61, 0x00}) + r + bytes({0x62, 0x00})},
+      {"overlong line feed", bytes({0xC0, 0x8A}), r},
+      {"overlong quote", bytes({0xC0, 0xA2}), r},
+      {"overlong carriage return", bytes({0xC0, 0x8D}), r},
+      {"three-byte overlong comma", bytes({0xE0, 0x80, 0xAC}), r},
+      {"four-byte overlong comma", bytes({0xF0, 0x80, 0x80, 0xAC}), r},
+      {"overlong lead C1", bytes({0xC1, 0xBF}), r},
+      {"lone high surrogate", bytes({0xED, 0xA0, 0x80, 0x41}), r + bytes({0x41, 0x00})},
+      {"lone low surrogate", bytes({0xED, 0xB0, 0x80}), r},
+      {"high surrogate before a plain character", bytes({0xED, 0xA0, 0x80, 0xED, 0x9F, 0xBF}),
+       r + bytes({0xFF, 0xD7})},
+      {"above U+10FFFF", bytes({0xF4, 0x90, 0x80, 0x80}), r},
+      {"lead F5", bytes({0xF5, 0x80, 0x80, 0x80}), r},
+      {"cut at the end", bytes({0xE2, 0x82}), r},
+      {"cut before a comma", bytes({0xE2, 0x82, 0x2C}), r + bytes({0x2C, 0x00})},
+      {"stray continuation bytes", bytes({0x80, 0xBF}), r + r},
+      {"impossible bytes", bytes({0xFE, 0xFF}), r + r},
+      {"the row separator byte", bytes({0x78, 0xFA, 0x79}), bytes({0x78, 0x00}) + r + bytes({0x79, 0x00})},
+      {"lead before a line feed", bytes({0xC0, 0x0A}), r + bytes({0x0A, 0x00})},
+  };
+}
+
+TEST(Utf8ToUtf16, TakesEveryMalformedSequenceAsOneReplacement) {
+  // Guards against overlong forms decoding as ASCII, which split a cell (or a
+  // row) of a table saved in UTF-16.
+  for (const MalformedCase& c : malformedCases()) {
+    EXPECT_EQ(hex(utf8ToUtf16(c.input, false)), hex(c.asUtf16Le)) << c.name;
+  }
+}
+
+TEST(Utf8ToSingleByte, WritesDelForEveryMalformedSequence) {
+  // Guards against overlong forms decoding as ASCII in Latin 1 and Windows-1252 output.
+  for (const MalformedCase& c : malformedCases()) {
+    // One output byte per unit: U+FFFD becomes 0x7F, everything else here is ASCII.
+    std::string expected;
+    for (size_t i = 0; i < c.asUtf16Le.size(); i += 2) {
+      const uint16_t unit = makeU16(c.asUtf16Le[i], c.asUtf16Le[i + 1]);
+      expected += unit < 0x80 ? static_cast<char>(unit) : '\x7F';
+    }
+    EXPECT_EQ(hex(utf8ToSingleByte(c.input, false)), hex(expected)) << c.name << ", Latin 1";
+    EXPECT_EQ(hex(utf8ToSingleByte(c.input, true)), hex(expected)) << c.name << ", Windows-1252";
+  }
+}
+
+// The characters below 0x7F of a text, in order.
+std::string asciiOf(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x7F) out += c;
+  }
+  return out;
+}
+
+std::string asciiUnitsOf(const std::string& utf16Le) {
+  std::string out;
+  for (size_t i = 0; i + 1 < utf16Le.size(); i += 2) {
+    const uint16_t unit = makeU16(utf16Le[i], utf16Le[i + 1]);
+    if (unit < 0x7F) out += static_cast<char>(unit);
+  }
+  return out;
+}
+
+TEST(ConversionsOutOfUtf8, WriteExactlyTheAsciiBytesOfAnyText) {
+  // Guards against broken text gaining or losing a delimiter, quote or line
+  // end on its way out: the writer decides on the UTF-8 bytes.
+  std::mt19937 random(20240611);
+  const std::string interesting = bytes({0x00, 0x0A, 0x0D, 0x22, 0x2C, 0x3B, 0x41, 0x7F, 0x80, 0x8A, 0xA2, 0xAC,
+                                         0xBF, 0xC0, 0xC1, 0xC3, 0xE0, 0xED, 0xA0, 0xF0, 0xF4, 0xF5, 0xFA, 0xFF});
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (size_t n = random() % 24; n > 0; --n) {
+      text += random() % 2 ? interesting[random() % interesting.size()] : static_cast<char>(random() % 256);
+    }
+    SCOPED_TRACE(hex(text));
+    EXPECT_EQ(asciiUnitsOf(utf8ToUtf16(text, false)), asciiOf(text));
+    EXPECT_EQ(asciiOf(utf8ToSingleByte(text, false)), asciiOf(text));
+    EXPECT_EQ(asciiOf(utf8ToSingleByte(text, true)), asciiOf(text));
+  }
 }
 
 TEST(Utf8ToSingleByte, Windows1252RoundTripsEveryByte) {
