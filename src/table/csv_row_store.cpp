@@ -238,6 +238,38 @@ void CsvRowStore::deleteRows(int first, int last) {
   rebuildChunkStarts();
 }
 
+void CsvRowStore::deleteRowRanges(const std::vector<std::pair<int, int>>& ranges) {
+  size_t next = 0;  // the first range that does not end before the chunk
+  for (size_t i = 0; i < chunks_.size() && next < ranges.size(); ++i) {
+    const int start = chunkStarts_[i];
+    const int end = start + static_cast<int>(chunks_[i]->size());
+    while (next < ranges.size() && ranges[next].second < start) ++next;
+    if (next == ranges.size() || ranges[next].first >= end) continue;
+    Chunk& old = *chunks_[i];
+    // Handles of a chunk that nothing shares move instead of being counted up and down.
+    const bool sole = chunks_[i].use_count() == 1;
+    auto kept = std::make_shared<Chunk>();
+    kept->reserve(old.size());
+    auto keep = [&](int from, int to) {
+      const auto first = old.begin() + (from - start);
+      const auto last = old.begin() + (to - start);
+      if (sole) {
+        kept->insert(kept->end(), std::make_move_iterator(first), std::make_move_iterator(last));
+      } else {
+        kept->insert(kept->end(), first, last);
+      }
+    };
+    int row = start;
+    for (size_t r = next; r < ranges.size() && ranges[r].first < end; ++r) {
+      keep(row, std::max(ranges[r].first, start));
+      row = std::min(ranges[r].second + 1, end);
+    }
+    keep(row, end);
+    chunks_[i] = std::move(kept);
+  }
+  rebuildChunkStarts();
+}
+
 void CsvRowStore::appendNewRows(int rows, int cols) {
   // All new rows have the same bytes, so they share one string; under a
   // mapped layout the empty string reads as empty cells.

@@ -115,6 +115,10 @@ class CsvRowStore {
   void insertRow(int row, bool above);
   void insertColumn(int col, bool left);
   void deleteRows(int first, int last);
+  // Removes the rows of every range {first, last} (both included) in one
+  // pass; the ranges lie within the store, ascending and apart. Chunks that
+  // lose no row stay shared with copies of the store.
+  void deleteRowRanges(const std::vector<std::pair<int, int>>& ranges);
   void deleteColumns(int first, int last);
   void moveColumns(int first, int last, bool toRight);
   void resize(int rows, int cols);

@@ -62,9 +62,7 @@ void CsvTable::addColumn(int col, bool left) {
 void CsvTable::deleteRows(int first, int last) {
   if (first < 0 || first > last || last >= rowCount() || last - first + 1 >= rowCount()) return;
   cells.deleteRows(first, last);
-  for (auto flag = flaggedRows.begin(); flag != flaggedRows.end();) {
-    flag = *flag >= first && *flag <= last ? flaggedRows.erase(flag) : std::next(flag);
-  }
+  flaggedRows.eraseRange(first, last);
   shiftFlags(first, -(last - first + 1));
   syncHeaderCount();
 }

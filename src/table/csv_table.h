@@ -4,13 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "table/csv_definition.h"
 #include "table/csv_row_store.h"
+#include "table/row_flag_set.h"
 
 // Progress of the writers: the text and the caller's data pointer.
 using ProgressCallback = void (*)(const char* text, void* data);
@@ -56,8 +55,10 @@ class CsvTable {
   void syncHeaderCount();
   bool toggleHeaderRow();
 
-  // Flagged rows.
+  // Flagged rows. A flag belongs to a row number; any int may be flagged.
   void setRowFlag(int row, bool on);
+  // Flags or unflags every row of first..last (both included).
+  void setRowFlags(int first, int last, bool on);
   bool isRowFlagged(int row) const;
   void clearFlags();
   int flaggedCount() const;
@@ -65,6 +66,8 @@ class CsvTable {
   int previousFlaggedRow(int row) const;
   void invertFlags();
   void shiftFlags(int fromRow, int delta);
+  // Removes the flagged rows of the table in one pass and then every flag;
+  // with every row flagged, row 0 stays (the table keeps a row).
   void deleteFlaggedRows();
 
   // Sorting: reorders the rows by column col (kind 0 numeric, NaN keys above
@@ -94,7 +97,7 @@ class CsvTable {
 
   // Fields, used by name by the undo history and the search.
   std::vector<std::string> headerNames;
-  std::set<int, std::greater<int>> flaggedRows;  // highest row first
+  RowFlagSet flaggedRows;  // iterates from the highest row down
   int selectionLeft = 0;
   int selectionTop = 0;
   int selectionRight = 0;

@@ -1,7 +1,4 @@
-// Flagged rows of a table. A flag belongs to a row number, not to its content;
-// the set is ordered from the highest row down.
-#include <iterator>
-
+// Flagged rows of a table. A flag belongs to a row number, not to its content.
 #include "table/csv_table.h"
 
 void CsvTable::setRowFlag(int row, bool on) {
@@ -12,7 +9,15 @@ void CsvTable::setRowFlag(int row, bool on) {
   }
 }
 
-bool CsvTable::isRowFlagged(int row) const { return flaggedRows.count(row) != 0; }
+void CsvTable::setRowFlags(int first, int last, bool on) {
+  if (on) {
+    flaggedRows.insertRange(first, last);
+  } else {
+    flaggedRows.eraseRange(first, last);
+  }
+}
+
+bool CsvTable::isRowFlagged(int row) const { return flaggedRows.contains(row); }
 
 void CsvTable::clearFlags() { flaggedRows.clear(); }
 
@@ -20,41 +25,31 @@ int CsvTable::flaggedCount() const { return static_cast<int>(flaggedRows.size())
 
 int CsvTable::nextFlaggedRow(int row) const {
   if (flaggedRows.empty()) return -1;
-  // The set descends: the element before the first one at most row is the
-  // smallest flagged row above row.
-  auto atMost = flaggedRows.lower_bound(row);
-  if (atMost == flaggedRows.begin()) return *flaggedRows.rbegin();
-  return *std::prev(atMost);
+  int found = 0;
+  return flaggedRows.firstAbove(row, found) ? found : flaggedRows.smallest();
 }
 
 int CsvTable::previousFlaggedRow(int row) const {
   if (flaggedRows.empty()) return -1;
-  auto below = flaggedRows.upper_bound(row);
-  if (below == flaggedRows.end()) return *flaggedRows.begin();
-  return *below;
+  int found = 0;
+  return flaggedRows.lastBelow(row, found) ? found : flaggedRows.largest();
 }
 
 void CsvTable::invertFlags() {
-  std::set<int, std::greater<int>> inverted;
-  for (int row = rowCount() - 1; row >= 0; --row) {
-    if (flaggedRows.count(row) == 0) inverted.insert(inverted.end(), row);
-  }
-  flaggedRows.swap(inverted);
+  flaggedRows = flaggedRows.complementWithin(rowCount());
   syncHeaderCount();
 }
 
-void CsvTable::shiftFlags(int fromRow, int delta) {
-  std::set<int, std::greater<int>> shifted;
-  for (int row : flaggedRows) shifted.insert(row < fromRow ? row : row + delta);
-  flaggedRows.swap(shifted);
-}
+void CsvTable::shiftFlags(int fromRow, int delta) { flaggedRows.shift(fromRow, delta); }
 
 void CsvTable::deleteFlaggedRows() {
-  // Highest row first, so the numbers of the rows still to go stay valid.
-  const std::set<int, std::greater<int>> doomed = flaggedRows;
-  for (int row : doomed) {
-    if (rowCount() <= 1) break;
-    if (row >= 0 && row < rowCount()) cells.deleteRows(row, row);
+  const int rows = rowCount();
+  if (rows > 0) {
+    // Removing from the highest flagged row down stops at the last row, so
+    // with every row flagged row 0 stays.
+    const int firstDoomed = flaggedRows.countWithin(0, rows - 1) == static_cast<size_t>(rows) ? 1 : 0;
+    const std::vector<std::pair<int, int>> doomed = flaggedRows.runsWithin(firstDoomed, rows - 1);
+    if (!doomed.empty()) cells.deleteRowRanges(doomed);
   }
   syncHeaderCount();
   flaggedRows.clear();

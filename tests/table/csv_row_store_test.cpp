@@ -189,6 +189,41 @@ TEST(RowStore, RowOperationsAcrossManyChunks) {
   for (int r = store.rowCount() - 1; r >= 0; r -= 997) EXPECT_EQ(store.getRowFields(r).size(), 2u) << r;
 }
 
+TEST(RowStore, DeleteRowRangesRemovesEveryRangeInOnePass) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> ranges;
+  };
+  // Chunks hold 4096 rows: ranges start, end and span chunk borders.
+  const std::vector<Case> cases = {
+      {"one row", {{7, 7}}},
+      {"first and last rows", {{0, 0}, {9999, 9999}}},
+      {"a range over two chunk borders", {{4000, 8300}}},
+      {"every other row of a chunk", {{4096, 4096}, {4098, 4098}, {4100, 4100}, {8191, 8192}}},
+      {"a whole chunk and its neighbours", {{4095, 8192}, {8194, 8194}}},
+      {"all but one row", {{0, 4999}, {5001, 9999}}},
+  };
+  for (const Case& c : cases) {
+    CsvRowStore store = numberedStore(10000);
+    const CsvRowStore copy = store;
+    store.deleteRowRanges(c.ranges);
+    std::vector<std::string> expected;
+    size_t next = 0;
+    for (int r = 0; r < 10000; ++r) {
+      while (next < c.ranges.size() && c.ranges[next].second < r) ++next;
+      if (next < c.ranges.size() && c.ranges[next].first <= r) continue;
+      expected.push_back(std::to_string(r) + kSep + "x");
+    }
+    EXPECT_EQ(rowStrings(store), expected) << c.name;
+    EXPECT_EQ(copy.rowCount(), 10000) << c.name << ": the copy lost rows";
+    EXPECT_EQ(copy.getCell(9999, 0), "9999") << c.name;
+    // A chunk that lost no row is still the copy's.
+    if (c.ranges.back().second < 8192) {
+      EXPECT_EQ(store.rowView(store.rowCount() - 1).data(), copy.rowView(9999).data()) << c.name;
+    }
+  }
+}
+
 TEST(RowStore, ExportAndImportPermuteRowsWithoutCopyingBytes) {
   CsvRowStore store = numberedStore(5000);
   const char* bytesOfRow0 = store.rowView(0).data();
@@ -210,6 +245,7 @@ const std::vector<std::pair<const char*, std::function<void(CsvRowStore&)>>>& ed
       {"insertRow", [](CsvRowStore& s) { s.insertRow(4500, true); }},
       {"insertColumn", [](CsvRowStore& s) { s.insertColumn(0, true); }},
       {"deleteRows", [](CsvRowStore& s) { s.deleteRows(10, 6000); }},
+      {"deleteRowRanges", [](CsvRowStore& s) { s.deleteRowRanges({{3, 3}, {4000, 4200}, {8999, 8999}}); }},
       {"deleteColumns", [](CsvRowStore& s) { s.deleteColumns(1, 1); }},
       {"moveColumns", [](CsvRowStore& s) { s.moveColumns(0, 0, true); }},
       {"resize", [](CsvRowStore& s) { s.resize(9000, 4); }},

@@ -2,13 +2,12 @@
 // whole table or the previous text of one cell.
 #pragma once
 
-#include <functional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "table/csv_row_store.h"
+#include "table/row_flag_set.h"
 
 class CsvTable;
 
@@ -37,7 +36,7 @@ class UndoState {
   std::string cellText() const { return oldCellText; }
   bool hasHeaderRow() const { return headerRow; }
   std::vector<std::string> headerNames() const { return names; }
-  std::set<int, std::greater<int>> flaggedRows() const { return flags; }
+  const RowFlagSet& flaggedRows() const { return flags; }
   // {top, left, bottom, right}; empty for a cell entry.
   std::vector<int> selection() const { return selectedCells; }
   // The changed cell as {column, row}.
@@ -51,7 +50,7 @@ class UndoState {
   std::string text;
   CsvRowStore storedRows;
   std::vector<std::string> names;
-  std::set<int, std::greater<int>> flags;
+  RowFlagSet flags;
   bool headerRow = false;
   std::vector<int> selectedCells;
   std::string oldCellText;
