@@ -7,7 +7,7 @@
 #include "tool_arguments.h"
 
 namespace {
-const char* const kUsage = "usage: quillset-bench csv IN OUT [--encoding NAME] [--delimiter NAME] [--quoting 0|1|2]\n";
+const char* const kUsage = "usage: quillset-bench csv IN OUT [--encoding NAME] [--delimiter NAME] [--quoting 0|1|2] [--threads N]\n";
 
 // The encodings the writer can produce, by the names encodingName gives.
 bool encodingByName(const std::string& name, int32_t& encoding) {
@@ -59,7 +59,8 @@ bool applyOptions(const ToolArguments& parsed, CsvDefinition& definition, std::s
 int runCsv(const std::vector<std::string>& arguments) {
   ToolArguments parsed;
   std::string error;
-  if (!parseToolArguments(arguments, 2, {"--encoding", "--delimiter", "--quoting"}, {}, parsed, error)) {
+  if (!parseToolArguments(arguments, 2, {"--encoding", "--delimiter", "--quoting", "--threads"}, {}, parsed, error) ||
+      !applyThreadsOption(parsed, error)) {
     return usageError(error);
   }
   const std::string& in = parsed.positional[0];
@@ -81,10 +82,11 @@ int runCsv(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "quillset-bench csv: %s: could not be written\n", out.c_str());
     return 1;
   }
-  std::printf("rows=%d seconds=%.3f\n", table.rowCount(), seconds.count());
+  std::printf("rows=%d read=%.3f seconds=%.3f\n", table.rowCount(), opened.readSeconds, seconds.count());
+  printFreeTimes(table);
   return 0;
 }
 
-const SubcommandRegistration kCsv{"csv", "csv IN OUT [--encoding NAME] [--delimiter NAME] [--quoting 0|1|2]",
+const SubcommandRegistration kCsv{"csv", "csv IN OUT [--encoding NAME] [--delimiter NAME] [--quoting 0|1|2] [--threads N]",
                                   "open IN and save it as CSV with the given format", runCsv};
 }  // namespace

@@ -10,8 +10,9 @@ namespace {
 int runJson(const std::vector<std::string>& arguments) {
   ToolArguments parsed;
   std::string error;
-  if (!parseToolArguments(arguments, 2, {}, {"--no-header"}, parsed, error)) {
-    std::fprintf(stderr, "quillset-bench json: %s\nusage: quillset-bench json IN OUT [--no-header]\n", error.c_str());
+  if (!parseToolArguments(arguments, 2, {"--threads"}, {"--no-header"}, parsed, error) ||
+      !applyThreadsOption(parsed, error)) {
+    std::fprintf(stderr, "quillset-bench json: %s\nusage: quillset-bench json IN OUT [--no-header] [--threads N]\n", error.c_str());
     return 2;
   }
   const std::string& in = parsed.positional[0];
@@ -32,10 +33,11 @@ int runJson(const std::vector<std::string>& arguments) {
                  out.c_str());
     return 1;
   }
-  std::printf("rows=%d seconds=%.3f\n", table.rowCount(), seconds.count());
+  std::printf("rows=%d read=%.3f seconds=%.3f\n", table.rowCount(), opened.readSeconds, seconds.count());
+  printFreeTimes(table);
   return 0;
 }
 
-const SubcommandRegistration kJson{"json", "json IN OUT [--no-header]",
+const SubcommandRegistration kJson{"json", "json IN OUT [--no-header] [--threads N]",
                                    "open IN and export it as JSON, row 0 as the header unless --no-header", runJson};
 }  // namespace

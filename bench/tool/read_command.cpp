@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "subcommands.h"
+#include "table/csv_table.h"
+#include "tool_arguments.h"
 #include "table/csv_reader.h"
 #include "table/format_guess.h"
 #include "text/platform.h"
@@ -16,11 +18,13 @@ int fail(const std::string& path, const char* why) {
 }
 
 int runRead(const std::vector<std::string>& arguments) {
-  if (arguments.size() != 1) {
-    std::fprintf(stderr, "usage: quillset-bench read FILE\n");
+  ToolArguments parsed;
+  std::string error;
+  if (!parseToolArguments(arguments, 1, {"--threads"}, {}, parsed, error) || !applyThreadsOption(parsed, error)) {
+    std::fprintf(stderr, "quillset-bench read: %s\nusage: quillset-bench read FILE [--threads N]\n", error.c_str());
     return 2;
   }
-  const std::string& path = arguments[0];
+  const std::string& path = parsed.positional[0];
   const FileKind kind = fileKind(path);
   if (kind == FileKind::kMissing) return fail(path, "no such file");
   if (kind == FileKind::kOther) return fail(path, "not a regular file");
@@ -44,8 +48,11 @@ int runRead(const std::vector<std::string>& arguments) {
               encodingName(guess.definition.encoding).c_str(), delimiterName(guess.definition.delimiter).c_str(),
               guess.definition.escape == '\\' ? "backslash" : "quote", static_cast<double>(guess.confidence),
               rows.rowCount(), rows.columnCount(), histogram.size(), seconds.count());
+  CsvTable table(0, 0);
+  table.rowStore() = std::move(rows);
+  printFreeTimes(table);
   return 0;
 }
 
-const SubcommandRegistration kRead{"read", "read FILE", "open a file as the program does and describe it", runRead};
+const SubcommandRegistration kRead{"read", "read FILE [--threads N]", "open a file as the program does and describe it", runRead};
 }  // namespace

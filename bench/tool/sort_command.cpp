@@ -9,11 +9,22 @@
 
 namespace {
 const char* const kUsage =
-    "usage: quillset-bench sort IN OUT --column N --kind number|text|nocase [--descending]\n";
+    "usage: quillset-bench sort IN OUT --column N --kind number|text|nocase [--descending] [--threads N]\n"
+    "       [--write-before]\n";
 
 int usageError(const std::string& error) {
   std::fprintf(stderr, "quillset-bench sort: %s\n%s", error.c_str(), kUsage);
   return 2;
+}
+
+bool timedSave(const CsvTable& table, const std::string& out, double& seconds) {
+  const auto start = std::chrono::steady_clock::now();
+  if (table.saveCsv(out, nullptr, nullptr, false, -1, -1) != 0) {
+    std::fprintf(stderr, "quillset-bench sort: %s: could not be written\n", out.c_str());
+    return false;
+  }
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return true;
 }
 
 bool kindByName(const std::string& name, int& kind) {
@@ -27,7 +38,9 @@ bool kindByName(const std::string& name, int& kind) {
 int runSort(const std::vector<std::string>& arguments) {
   ToolArguments parsed;
   std::string error;
-  if (!parseToolArguments(arguments, 2, {"--column", "--kind"}, {"--descending"}, parsed, error)) {
+  if (!parseToolArguments(arguments, 2, {"--column", "--kind", "--threads"}, {"--descending", "--write-before"}, parsed,
+                          error) ||
+      !applyThreadsOption(parsed, error)) {
     return usageError(error);
   }
   int column = -1;
@@ -54,17 +67,20 @@ int runSort(const std::vector<std::string>& arguments) {
     return 1;
   }
 
+  // The write before the sort is the yardstick for the write after it.
+  double writeBefore = 0;
+  if (parsed.has("--write-before") && !timedSave(table, out, writeBefore)) return 1;
   const auto start = std::chrono::steady_clock::now();
   table.sortRows(column, !parsed.has("--descending"), kind);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-  if (table.saveCsv(out, nullptr, nullptr, false, -1, -1) != 0) {
-    std::fprintf(stderr, "quillset-bench sort: %s: could not be written\n", out.c_str());
-    return 1;
-  }
-  std::printf("rows=%d seconds=%.3f\n", table.rowCount(), seconds.count());
+  double writeAfter = 0;
+  if (!timedSave(table, out, writeAfter)) return 1;
+  std::printf("rows=%d read=%.3f seconds=%.3f write_before=%.3f write_after=%.3f\n", table.rowCount(),
+              opened.readSeconds, seconds.count(), writeBefore, writeAfter);
+  printFreeTimes(table);
   return 0;
 }
 
-const SubcommandRegistration kSort{"sort", "sort IN OUT --column N --kind number|text|nocase [--descending]",
+const SubcommandRegistration kSort{"sort", "sort IN OUT --column N --kind number|text|nocase [--descending] [--threads N] [--write-before]",
                                    "open IN, sort it by one column and save it as CSV", runSort};
 }  // namespace

@@ -3,6 +3,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <chrono>
+#include <cstdio>
+
+#include "table/background_release.h"
+#include "table/csv_table.h"
+#include "table/worker_threads.h"
 
 bool parseToolArguments(const std::vector<std::string>& arguments, size_t positionalCount,
                         const std::set<std::string>& valued, const std::set<std::string>& switches,
@@ -39,4 +45,25 @@ bool parseWholeInt(const std::string& text, int& value) {
   if (*end != '\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return false;
   value = static_cast<int>(parsed);
   return true;
+}
+
+bool applyThreadsOption(const ToolArguments& parsed, std::string& error) {
+  if (!parsed.has("--threads")) return true;
+  int threads = 0;
+  if (!parseWholeInt(parsed.values.at("--threads"), threads) || threads < 1) {
+    error = "--threads needs a number from 1";
+    return false;
+  }
+  setWorkerThreads(threads);
+  return true;
+}
+
+void printFreeTimes(CsvTable& table) {
+  const auto start = std::chrono::steady_clock::now();
+  table.clearRows();
+  const auto returned = std::chrono::steady_clock::now();
+  waitForBackgroundRelease();
+  const auto freed = std::chrono::steady_clock::now();
+  std::printf("free_wait=%.3f freed=%.3f\n", std::chrono::duration<double>(returned - start).count(),
+              std::chrono::duration<double>(freed - start).count());
 }

@@ -24,3 +24,13 @@ bool parseToolArguments(const std::vector<std::string>& arguments, size_t positi
 
 // Parses a whole decimal int; false for anything else.
 bool parseWholeInt(const std::string& text, int& value);
+
+// Applies "--threads N" (N >= 1; absent: the machine's cores) to the model's
+// worker threads; false with a message for a bad value.
+bool applyThreadsOption(const ToolArguments& parsed, std::string& error);
+
+// Frees the table as closing its window does and prints how long that made
+// the caller wait (free_wait) and how long until the memory was given back
+// (freed).
+class CsvTable;
+void printFreeTimes(CsvTable& table);

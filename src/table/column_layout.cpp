@@ -3,6 +3,7 @@
 // which costs what it always has and leaves the identity layout behind.
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 #include "table/csv_row_store.h"
 #include "table/row_fields.h"
@@ -11,10 +12,21 @@ bool CsvRowStore::sharesRows() const {
   for (const auto& chunk : chunks_) {
     if (chunk.use_count() > 1) return true;
   }
+  // A row in a block of rows is shared when the block counts more handles
+  // than this store holds into it.
+  std::unordered_map<const void*, size_t> handlesInBlock;
   for (const auto& chunk : chunks_) {
     for (const SharedRow& row : *chunk) {
-      if (row.isShared()) return true;
+      const void* block = row.block();
+      if (!block) {
+        if (row.isShared()) return true;
+      } else {
+        ++handlesInBlock[block];
+      }
     }
+  }
+  for (const auto& [block, handles] : handlesInBlock) {
+    if (SharedRow::handlesInto(block) > handles) return true;
   }
   return false;
 }

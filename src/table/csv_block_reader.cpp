@@ -120,6 +120,7 @@ FieldCountHistogram CsvLineParser::readCsv(std::istream& input, CsvRowStore& row
     HistogramTally tally(histogram);
     std::string scratch;
     std::string_view line;
+    RowBlockWriter blocks;
     for (;;) {
       const bool endRead = !source->nextLine(line);
       const bool keepOpenRecord = endRead && record.isOpen();
@@ -135,7 +136,7 @@ FieldCountHistogram CsvLineParser::readCsv(std::istream& input, CsvRowStore& row
       const bool store = !endRead || keepOpenRecord;
       if (store) tally.add(record.fieldCount());
       padding.apply(record);
-      if (store) rows.appendJoinedRow(record.row());
+      if (store) rows.appendJoinedRow(record.row(), blocks);
       reportReadProgress(++records);
       if (endRead || (maxRecords != 0 && records >= maxRecords)) break;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "table/background_release.h"
 #include "table/row_fields.h"
 #include "table/utf8_validity.h"
 #include "text/encoding.h"
@@ -33,7 +34,36 @@ std::vector<std::string_view> storableFields(const std::vector<std::string>& fie
   for (size_t i = 0; i < fields.size(); ++i) views.push_back(storableText(fields[i], repaired[i]));
   return views;
 }
+
+// Below this many chunks freeing takes well under a millisecond.
+constexpr size_t kChunksFreedInBackground = 16;
 }  // namespace
+
+CsvRowStore::ChunkList& CsvRowStore::ChunkList::operator=(const ChunkList& other) {
+  if (this != &other) {
+    ChunkList copy(other);
+    release();
+    swap(copy);
+  }
+  return *this;
+}
+
+CsvRowStore::ChunkList& CsvRowStore::ChunkList::operator=(ChunkList&& other) noexcept {
+  if (this != &other) {
+    release();
+    swap(other);
+  }
+  return *this;
+}
+
+void CsvRowStore::ChunkList::release() noexcept {
+  if (size() >= kChunksFreedInBackground) {
+    std::vector<std::shared_ptr<Chunk>> garbage;
+    garbage.swap(*this);
+    destroyInBackground(std::move(garbage));
+  }
+  clear();
+}
 
 CsvRowStore::CsvRowStore() = default;
 
@@ -188,7 +218,11 @@ void CsvRowStore::appendRow(const std::vector<std::string>& fields) {
   pushHandle(SharedRow(stored));
 }
 
-void CsvRowStore::appendJoinedRow(std::string_view joined) {
+void CsvRowStore::appendJoinedRow(std::string_view joined) { appendJoined(joined, nullptr); }
+
+void CsvRowStore::appendJoinedRow(std::string_view joined, RowBlockWriter& writer) { appendJoined(joined, &writer); }
+
+void CsvRowStore::appendJoined(std::string_view joined, RowBlockWriter* writer) {
   if (mapped_) {
     std::vector<std::string_view> cells;
     splitRowViews(joined, cells);
@@ -199,7 +233,16 @@ void CsvRowStore::appendJoinedRow(std::string_view joined) {
   }
   // Counting every row's fields would slow the reader; a fresh field counts them once.
   storedWidth_ = kUnknownWidth;
-  pushHandle(SharedRow(joined));
+  pushHandle(writer ? writer->make(joined) : SharedRow(joined));
+}
+
+void CsvRowStore::appendRows(std::vector<SharedRow>&& rows) {
+  if (mapped_) {
+    for (const SharedRow& row : rows) appendJoinedRow(row.view());
+    return;
+  }
+  storedWidth_ = kUnknownWidth;
+  for (SharedRow& row : rows) pushHandle(std::move(row));
 }
 
 void CsvRowStore::insertFirstRow(const std::vector<std::string>& fields) {
@@ -222,12 +265,15 @@ void CsvRowStore::insertRow(int row, bool above) {
 
 void CsvRowStore::deleteRows(int first, int last) {
   if (first < 0 || first > last || last >= rowCount_) return;
+  ChunkList removed;
   for (size_t i = 0; i < chunks_.size(); ++i) {
     const int start = chunkStarts_[i];
     const int end = start + static_cast<int>(chunks_[i]->size());  // one past the chunk's last row
     if (end <= first || start > last) continue;
     if (first <= start && last >= end - 1) {
-      chunks_[i] = std::make_shared<Chunk>();  // wholly removed: no need to clone it
+      // Wholly removed: no need to clone it, and many such go in the background.
+      removed.push_back(std::make_shared<Chunk>());
+      removed.back().swap(chunks_[i]);
       continue;
     }
     Chunk& chunk = ownChunk(i);
@@ -284,15 +330,17 @@ void CsvRowStore::appendEmptyFields(int firstRow, int endRow, int count) {
   const std::string extra = fieldSeparators(count);
   std::string widened;
   storedWidth_ = kUnknownWidth;
+  RowBlockWriter writer;
   for (int row = std::max(firstRow, 0); row < std::min(endRow, rowCount_); ++row) {
     widened.assign(rowView(row));
     widened += extra;
-    mutableRow(row) = SharedRow(widened);
+    mutableRow(row) = writer.make(widened);
   }
 }
 
 void CsvRowStore::clear() {
-  std::vector<std::shared_ptr<Chunk>>().swap(chunks_);
+  chunks_.release();
+  chunks_.shrink_to_fit();
   std::vector<int>().swap(chunkStarts_);
   rowCount_ = 0;
   columnCount_ = 0;
@@ -309,7 +357,7 @@ std::vector<SharedRow> CsvRowStore::exportRows() const {
 }
 
 void CsvRowStore::importRows(std::vector<SharedRow> rows) {
-  chunks_.clear();
+  chunks_.release();
   for (size_t start = 0; start < rows.size(); start += kChunkRows) {
     const size_t end = std::min(rows.size(), start + kChunkRows);
     auto chunk = std::make_shared<Chunk>();

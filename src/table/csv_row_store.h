@@ -20,28 +20,67 @@
 constexpr char kFieldSeparator = '\xFA';
 
 // An immutable row string with a reference count. Copying shares the bytes.
-// One heap block holds the count, the size and the bytes; the empty row
-// allocates nothing. Not thread-safe: the model lives on one thread.
+// A row made on its own is one heap block holding the count, the size and
+// the bytes. A row made by a RowBlockWriter lives among many others in one
+// large block of rows, which counts the handles into it and goes when the
+// last of them goes: millions of rows then cost a few hundred blocks to free,
+// and freeing a handle never touches the row's own bytes. The empty row
+// allocates nothing. The counts are atomic, so the last handle may go on
+// another thread (a store frees large tables on a worker).
 class SharedRow {
  public:
   SharedRow() noexcept = default;  // the empty row
   explicit SharedRow(std::string_view bytes);
   SharedRow(const SharedRow& other) noexcept;
-  SharedRow(SharedRow&& other) noexcept;
+  SharedRow(SharedRow&& other) noexcept : word_(other.word_) { other.word_ = 0; }
   SharedRow& operator=(const SharedRow& other) noexcept;
   SharedRow& operator=(SharedRow&& other) noexcept;
-  ~SharedRow();
+  ~SharedRow() { release(); }
 
   std::string_view view() const noexcept;
   size_t size() const noexcept;
-  // True when another handle shares these bytes (tests use it).
+  // True when another handle shares these bytes; for a row in a block of
+  // rows, when another handle points into the same block.
   bool isShared() const noexcept;
+  // The block of rows that holds the bytes (nullptr for a row of its own),
+  // and the number of handles into such a block.
+  const void* block() const noexcept;
+  static size_t handlesInto(const void* block) noexcept;
+  // Hints the processor to fetch the row's bytes (bulk readers walk rows
+  // that a sort scattered).
+  void prefetch() const noexcept {
+    if (word_) __builtin_prefetch(reinterpret_cast<const void*>(word_ & ~uintptr_t{1}));
+  }
 
  private:
+  friend class RowBlockWriter;
   struct Rep;
   void release() noexcept;
-  Rep* rep_ = nullptr;
+  // A Rep*, or (low bit set) the size field of a row in a block of rows.
+  uintptr_t word_ = 0;
 };
+
+// Makes rows in large blocks, for code that makes many rows at once (the
+// reader, whole-table rewrites). One writer per thread; the rows it made
+// stay valid after it is gone.
+class RowBlockWriter {
+ public:
+  RowBlockWriter() = default;
+  ~RowBlockWriter();
+  RowBlockWriter(const RowBlockWriter&) = delete;
+  RowBlockWriter& operator=(const RowBlockWriter&) = delete;
+
+  SharedRow make(std::string_view bytes);
+
+ private:
+  void finishBlock() noexcept;
+  char* block_ = nullptr;
+  size_t used_ = 0;
+  uint64_t made_ = 0;  // handles made into the current block
+};
+
+// Blocks of rows alive in the process (tests use it to see them freed).
+size_t liveRowBlocks();
 
 // Field helpers.
 std::vector<std::string> splitRow(std::string_view row);
@@ -109,8 +148,12 @@ class CsvRowStore {
   bool setCell(const std::string& text, int row, int col);
   void appendRow(const std::vector<std::string>& fields);
   // Appends an already joined row (the reader's path, which hands over valid
-  // UTF-8 fields only); the column count is not changed.
+  // UTF-8 fields only); the column count is not changed. With a writer the
+  // row goes into its blocks of rows.
   void appendJoinedRow(std::string_view joined);
+  void appendJoinedRow(std::string_view joined, RowBlockWriter& writer);
+  // Appends rows made elsewhere (a parallel read), in order.
+  void appendRows(std::vector<SharedRow>&& rows);
   void insertFirstRow(const std::vector<std::string>& fields);
   void insertRow(int row, bool above);
   void insertColumn(int col, bool left);
@@ -138,6 +181,19 @@ class CsvRowStore {
 
  private:
   using Chunk = std::vector<SharedRow>;
+  // The chunks of a store. Destroying or replacing a list of many chunks
+  // hands them to the background releaser: freeing millions of rows must not
+  // hold up the interface.
+  struct ChunkList : std::vector<std::shared_ptr<Chunk>> {
+    ChunkList() = default;
+    ChunkList(const ChunkList&) = default;
+    ChunkList(ChunkList&&) noexcept = default;
+    ChunkList& operator=(const ChunkList& other);
+    ChunkList& operator=(ChunkList&& other) noexcept;
+    ~ChunkList() { release(); }
+    // Empties the list, in the background when it is large.
+    void release() noexcept;
+  };
   static constexpr int kUnknownWidth = -1;
   // Chunk index and offset in it of a row in 0..rowCount-1.
   std::pair<size_t, int> locate(int row) const;
@@ -147,6 +203,7 @@ class CsvRowStore {
   Chunk& ownChunk(size_t index);
   void insertHandle(int position, SharedRow row);
   void pushHandle(SharedRow row);
+  void appendJoined(std::string_view joined, RowBlockWriter* writer);
   // Appends empty rows up to rows, for a column count of cols.
   void appendNewRows(int rows, int cols);
   // Gives every row cols - columnCount more empty cells (cols is larger).
@@ -177,7 +234,7 @@ class CsvRowStore {
   void noteStoredFields(int fields);
   void noteStoredRow(std::string_view stored);
 
-  std::vector<std::shared_ptr<Chunk>> chunks_;
+  ChunkList chunks_;
   std::vector<int> chunkStarts_;  // index of the first row of each chunk
   int rowCount_ = 0;
   int columnCount_ = 0;

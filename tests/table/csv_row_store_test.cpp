@@ -261,12 +261,24 @@ const std::vector<std::pair<const char*, std::function<void(CsvRowStore&)>>>& ed
   return list;
 }
 
+// The same rows as numberedStore, made in blocks of rows as the reader makes them.
+CsvRowStore numberedStoreInBlocks(int rows) {
+  CsvRowStore store;
+  store.resize(0, 2);
+  RowBlockWriter writer;
+  for (int r = 0; r < rows; ++r) store.appendJoinedRow(std::to_string(r) + kSep + "x", writer);
+  return store;
+}
+
 TEST(RowStoreSharing, AnEditToEitherSideLeavesTheOtherUnchanged) {
   const CsvRowStore pristine = numberedStore(9000);
   const std::vector<std::string> expected = rowStrings(pristine);
   for (const auto& [name, edit] : edits()) {
-    for (bool editOriginal : {true, false}) {
-      CsvRowStore original = numberedStore(9000);
+    for (int made = 0; made < 4; ++made) {
+      const bool editOriginal = made % 2 == 0;
+      const bool inBlocks = made >= 2;
+      SCOPED_TRACE(inBlocks ? "rows in blocks" : "rows of their own");
+      CsvRowStore original = inBlocks ? numberedStoreInBlocks(9000) : numberedStore(9000);
       CsvRowStore copy = original;
       CsvRowStore& edited = editOriginal ? original : copy;
       const CsvRowStore& untouched = editOriginal ? copy : original;
