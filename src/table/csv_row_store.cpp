@@ -356,6 +356,17 @@ std::vector<SharedRow> CsvRowStore::exportRows() const {
   return rows;
 }
 
+std::vector<SharedRow*> CsvRowStore::rowHandles(bool& anyShared) {
+  std::vector<SharedRow*> handles;
+  handles.reserve(static_cast<size_t>(rowCount_));
+  anyShared = false;
+  for (auto& chunk : chunks_) {
+    anyShared = anyShared || chunk.use_count() > 1;
+    for (SharedRow& row : *chunk) handles.push_back(&row);
+  }
+  return handles;
+}
+
 void CsvRowStore::importRows(std::vector<SharedRow> rows) {
   chunks_.release();
   for (size_t start = 0; start < rows.size(); start += kChunkRows) {

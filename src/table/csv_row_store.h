@@ -49,7 +49,10 @@ class SharedRow {
   // Hints the processor to fetch the row's bytes (bulk readers walk rows
   // that a sort scattered).
   void prefetch() const noexcept {
-    if (word_) __builtin_prefetch(reinterpret_cast<const void*>(word_ & ~uintptr_t{1}));
+    if (!word_) return;
+    const char* at = reinterpret_cast<const char*>(word_ & ~uintptr_t{1});
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
   }
 
  private:
@@ -178,6 +181,10 @@ class CsvRowStore {
   // be stored rows of this store, as a sort hands back a permutation of them).
   std::vector<SharedRow> exportRows() const;
   void importRows(std::vector<SharedRow> rows);
+  // Hints the processor to fetch a row's bytes; nothing outside the store.
+  void prefetchRow(int row) const {
+    if (const SharedRow* stored = findRow(row)) stored->prefetch();
+  }
 
  private:
   using Chunk = std::vector<SharedRow>;
@@ -215,6 +222,8 @@ class CsvRowStore {
   // Rewrites every row as edit leaves the vector of its cells (padded to the
   // column count as the rewrite of an unmapped row has always padded it).
   void rewriteEveryRowCells(const std::function<void(std::vector<std::string_view>&)>& edit);
+  // Every stored row handle in order, and whether any chunk is shared.
+  std::vector<SharedRow*> rowHandles(bool& anyShared);
   // readCells of a stored row.
   void cellsOfStored(std::string_view stored, std::vector<std::string_view>& cells,
                      std::vector<std::string_view>& fields) const;

@@ -56,6 +56,8 @@ int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* 
     if (onlyFlagged && !isRowFlagged(row)) continue;
     // Fetched anew for every row: the progress callback may run events that
     // change the table, and a row past the end reads as empty cells.
+    // Rows that a sort scattered would cost a cache miss each.
+    cells.prefetchRow(row + kRowsFetchedAhead);
     const std::string_view stored = reader.rowInColumnOrder(row);
     appendEncoded(out, encoder.encodeRow(scratch, stored, cells.columnCount()), encoding);
     out.append(lineBreak);

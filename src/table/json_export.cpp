@@ -185,6 +185,8 @@ int CsvTable::exportJson(const std::string& path, ProgressCallback callback, voi
   for (int row = 0; row < rows && !out.failed(); ++row) {
     // Fetched anew for every row: the progress callback may run events that
     // change the table, and a row past the end reads as empty cells.
+    // Rows that a sort scattered would cost a cache miss each.
+    cells.prefetchRow(row + kRowsFetchedAhead);
     if (!writer.appendRow(line, reader.rowInColumnOrder(row), columns, hasHeader)) return 1;
     if (row + 1 < rows) line += ',';
     out.append(line);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -10,6 +10,8 @@
 #include "table/csv_row_store.h"
 #include "table/csv_table.h"
 #include "table/model_hooks.h"
+#include "table/parallel_sort.h"
+#include "table/worker_threads.h"
 #include "text/case_folding.h"
 
 namespace {
@@ -17,45 +19,85 @@ constexpr int kComparisonsPerEventPass = 50000;
 
 bool isCSpace(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
 
-bool numberBefore(double a, double b) {
-  if (std::isnan(a)) return false;
-  return std::isnan(b) || a < b;
-}
-
-// Keys of every row in the store's order. Folded keys live in one block of
-// text, so case-blind sorting costs one copy of the column, not one per row.
+// Keys of every row in the store's order. Folded keys live in a few large
+// blocks of text (one per worker), so case-blind sorting costs one copy of
+// the column, not one per row.
 struct SortKeys {
   std::vector<SortEntry> entries;
-  std::string foldedText;
+  std::vector<std::string> foldedText;
 };
 
-SortKeys takeKeys(const std::vector<SharedRow>& rows, int field, int kind) {
-  SortKeys keys;
-  keys.entries.resize(rows.size());
+// Rows per key-taking task; below two of them the keys are taken on one thread.
+constexpr size_t kKeyRowsPerTask = 65536;
+constexpr size_t kSortRowsPerThread = 50000;
+
+void takeKeyRange(const std::vector<SharedRow*>& rows, int field, int kind, size_t begin, size_t end,
+                  SortKeys& keys, std::string& folded) {
   if (kind != kSortTextIgnoreCase) {
-    for (size_t i = 0; i < rows.size(); ++i) {
-      SortEntry& entry = keys.entries[i];
-      entry.index = static_cast<int>(i);
-      entry.text = extractFieldView(rows[i].view(), field);
-      if (kind == kSortNumeric) entry.number = numericSortKey(entry.text);
+    for (size_t i = begin; i < end; ++i) {
+      const std::string_view text = extractFieldView(rows[i]->view(), field);
+      const auto index = static_cast<int32_t>(i);
+      keys.entries[i] =
+          kind == kSortNumeric ? SortEntry::ofNumber(numericSortKey(text), index) : SortEntry::ofText(text, index);
     }
-    return keys;
+    return;
   }
-  std::vector<size_t> ends(rows.size());
+  std::vector<size_t> ends(end - begin);
   std::string key;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    key.assign(extractFieldView(rows[i].view(), field));
-    foldCaseUtf8Into(key, keys.foldedText);
-    ends[i] = keys.foldedText.size();
+  for (size_t i = begin; i < end; ++i) {
+    key.assign(extractFieldView(rows[i]->view(), field));
+    foldCaseUtf8Into(key, folded);
+    ends[i - begin] = folded.size();
   }
   // Views only once the block has stopped growing.
   size_t start = 0;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    keys.entries[i].index = static_cast<int>(i);
-    keys.entries[i].text = std::string_view(keys.foldedText).substr(start, ends[i] - start);
-    start = ends[i];
+  for (size_t i = begin; i < end; ++i) {
+    keys.entries[i] = SortEntry::ofText(std::string_view(folded).substr(start, ends[i - begin] - start),
+                                        static_cast<int32_t>(i));
+    start = ends[i - begin];
+  }
+}
+
+SortKeys takeKeys(const std::vector<SharedRow*>& rows, int field, int kind, const std::function<void()>& duty) {
+  SortKeys keys;
+  keys.entries.resize(rows.size());
+  const size_t tasks = worthThreads(rows.size(), kKeyRowsPerTask) ? (rows.size() + kKeyRowsPerTask - 1) / kKeyRowsPerTask
+                                                                   : 1;
+  keys.foldedText.resize(tasks);
+  auto range = [&](size_t task) {
+    const size_t begin = task * rows.size() / tasks;
+    const size_t end = (task + 1) * rows.size() / tasks;
+    takeKeyRange(rows, field, kind, begin, end, keys, keys.foldedText[task]);
+  };
+  if (tasks == 1) {
+    range(0);
+  } else {
+    runTasks(tasks, range, duty);
   }
   return keys;
+}
+// The row handles in sorted order. Rows that no copy shares move; the
+// others are copied. Reaching the handles in sorted order costs a cache miss
+// each, so many threads share the walk.
+std::vector<SharedRow> gatherRows(const std::vector<SharedRow*>& rows, const std::vector<SortEntry>& entries,
+                                  bool shared, bool parallel) {
+  std::vector<SharedRow> sorted(entries.size());
+  auto range = [&](size_t task, size_t tasks) {
+    const size_t begin = task * entries.size() / tasks;
+    const size_t end = (task + 1) * entries.size() / tasks;
+    for (size_t i = begin; i < end; ++i) {
+      SharedRow& row = *rows[static_cast<size_t>(entries[i].index)];
+      sorted[i] = shared ? row : std::move(row);
+    }
+  };
+  if (!parallel) {
+    range(0, 1);
+  } else {
+    const size_t tasks = (entries.size() + kKeyRowsPerTask - 1) / kKeyRowsPerTask;
+    // No event pass: the rows moved out would draw as empty cells.
+    runTasks(tasks, [&](size_t task) { range(task, tasks); }, [] {});
+  }
+  return sorted;
 }
 }  // namespace
 
@@ -88,10 +130,7 @@ bool RowComparator::operator()(const SortEntry& a, const SortEntry& b) const {
   if (counter_ == 0) processPendingEvents();
   // Restarting the count keeps the rhythm however long the sort runs.
   if (++counter_ == kComparisonsPerEventPass) counter_ = 0;
-  const SortEntry& first = ascending_ ? a : b;
-  const SortEntry& second = ascending_ ? b : a;
-  if (kind_ == kSortNumeric) return numberBefore(first.number, second.number);
-  return first.text < second.text;
+  return ascending_ ? keyBefore(a, b, kind_) : keyBefore(b, a, kind_);
 }
 
 void CsvRowStore::sortRows(int col, bool ascending, int kind) {
@@ -99,14 +138,27 @@ void CsvRowStore::sortRows(int col, bool ascending, int kind) {
   if (kind != kSortNumeric && kind != kSortText && kind != kSortTextIgnoreCase) return;
   // The event passes may run callbacks; the interface keeps them off the table.
   ModelBusyScope busy;
-  std::vector<SharedRow> rows = exportRows();
+  // The table stays whole while the sort runs: event passes may draw it,
+  // until the rows are gathered in their new order.
+  bool shared = false;
+  const std::vector<SharedRow*> rows = rowHandles(shared);
+  // On many threads the waiting thread runs the event passes instead of the comparisons.
+  const bool parallel = worthThreads(rows.size(), kSortRowsPerThread);
+  if (parallel) processPendingEvents();
   // The keys are read from the stored rows, so through the layout.
-  SortKeys keys = takeKeys(rows, physicalField(col), kind);
-  int counter = 0;
-  std::sort(keys.entries.begin(), keys.entries.end(), RowComparator(ascending, kind, counter));
-  std::vector<SharedRow> sorted;
-  sorted.reserve(rows.size());
-  for (const SortEntry& entry : keys.entries) sorted.push_back(std::move(rows[static_cast<size_t>(entry.index)]));
+  SortKeys keys = takeKeys(rows, physicalField(col), kind, processPendingEvents);
+  if (parallel) {
+    parallelSort(
+        keys.entries,
+        [ascending, kind](const SortEntry& a, const SortEntry& b) {
+          return ascending ? keyBefore(a, b, kind) : keyBefore(b, a, kind);
+        },
+        processPendingEvents);
+  } else {
+    int counter = 0;
+    std::sort(keys.entries.begin(), keys.entries.end(), RowComparator(ascending, kind, counter));
+  }
+  std::vector<SharedRow> sorted = gatherRows(rows, keys.entries, shared, parallel);
   // A permutation keeps the rows' widths.
   const int width = storedWidth_;
   importRows(std::move(sorted));

@@ -3,6 +3,9 @@
 // comparison looks at two prepared keys and nothing else.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // The value strtod gives in the "C" locale for the longest prefix of text
@@ -11,12 +14,47 @@
 // a double's range.
 double numericSortKey(std::string_view text);
 
-// One row's key and the index of the row in the store's order before the sort.
+// One row's key and the index of the row in the store's order before the
+// sort, in 24 bytes. The key word decides most comparisons without reaching
+// the key's bytes: for numbers it is the number itself, mapped so that the
+// words order as the numbers do (NaN above every number); for text it holds
+// the first eight bytes, big-endian, zeros after a shorter text.
 struct SortEntry {
-  std::string_view text;  // kinds 1 and 2
-  double number = 0;      // kind 0
-  int index = 0;
+  uint64_t key = 0;
+  const char* bytes = nullptr;  // text kinds: the whole key
+  uint32_t length = 0;
+  int32_t index = 0;
+
+  static SortEntry ofText(std::string_view text, int32_t index) {
+    return {textPrefix(text), text.data(), static_cast<uint32_t>(text.size()), index};
+  }
+  static SortEntry ofNumber(double number, int32_t index) { return {numberWord(number), nullptr, 0, index}; }
+  std::string_view text() const { return {bytes, length}; }
+
+  static uint64_t textPrefix(std::string_view text) {
+    uint64_t prefix = 0;
+    for (size_t i = 0; i < 8; ++i) {
+      prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    }
+    return prefix;
+  }
+  static uint64_t numberWord(double number) {
+    if (number != number) return ~uint64_t{0};  // every NaN alike, above all
+    if (number == 0) number = 0;                // -0 reads as 0
+    uint64_t bits;
+    std::memcpy(&bits, &number, sizeof bits);
+    // Negative numbers order backwards as bits: flip them all; lift the others above them.
+    return (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
+  }
 };
+
+// True when a's key goes before b's in an ascending sort of this kind.
+inline bool keyBefore(const SortEntry& a, const SortEntry& b, int kind) {
+  if (a.key != b.key || kind == 0) return a.key < b.key;
+  // Equal prefixes: keys of up to eight bytes differ only in length (zeros pad them).
+  if (a.length <= 8 && b.length <= 8) return a.length < b.length;
+  return a.text() < b.text();
+}
 
 // The ordering of one sort. The settings and the counter live in the caller,
 // so every copy that the sort algorithm makes shares them. Numeric keys that

@@ -9,6 +9,7 @@
 
 namespace {
 std::atomic<int> forcedThreads{0};
+std::atomic<size_t> smallestWork{0};
 
 int machineThreads() {
   static const int count = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -31,7 +32,13 @@ int workerThreads() {
 
 void setWorkerThreads(int count) { forcedThreads.store(std::max(0, count)); }
 
-bool worthThreads(size_t items, size_t perThread) { return workerThreads() > 1 && items >= 2 * perThread; }
+bool worthThreads(size_t items, size_t perThread) {
+  const size_t smallest = smallestWork.load();
+  if (smallest > 0) perThread = std::min(perThread, smallest);
+  return workerThreads() > 1 && items >= 2 * perThread;
+}
+
+void setSmallestParallelWork(size_t items) { smallestWork.store(items); }
 
 void runTasks(size_t count, const std::function<void(size_t)>& task, const std::function<void()>& duty) {
   runTasksInOrder(count, task, [](size_t) {}, duty);

@@ -19,6 +19,9 @@ void setWorkerThreads(int count);
 // True when an operation over this many items (rows, bytes) of which a
 // thread should get at least perThread should go parallel.
 bool worthThreads(size_t items, size_t perThread);
+// Lowers every perThread to at most items (0 restores them), so that tests
+// run the parallel paths, block edges and all, on small inputs.
+void setSmallestParallelWork(size_t items);
 
 // How long the calling thread waits for workers before it runs its duty
 // again: short enough that the interface answers as it does today.

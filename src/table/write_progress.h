@@ -3,6 +3,10 @@
 
 #include "table/csv_table.h"
 
+// The writers ask for the bytes of the row this far ahead of the one they
+// encode, so that rows scattered in memory arrive in time.
+constexpr int kRowsFetchedAhead = 12;
+
 // Every this many rows the writers report "Saved %d lines to file.".
 constexpr int kProgressEveryRows = 20000;
 

@@ -153,8 +153,8 @@ TEST(SortRows, EventPassesComeEvery50000ComparisonsStartingWithTheFirst) {
   const int kind = kSortText;
   int counter = 0;
   const RowComparator compare(ascending, kind, counter);
-  const SortEntry a{"a", 0, 0};
-  const SortEntry b{"b", 0, 1};
+  const SortEntry a = SortEntry::ofText("a", 0);
+  const SortEntry b = SortEntry::ofText("b", 1);
   const std::vector<std::pair<int, int>> passesAfter = {{1, 1}, {50000, 1}, {50001, 2}, {100000, 2}, {100001, 3}};
   int made = 0;
   for (const auto& [comparisons, passes] : passesAfter) {
