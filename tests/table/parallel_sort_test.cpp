@@ -10,7 +10,6 @@
 #include "many_threads.h"
 #include "small_tables.h"
 #include "table/csv_table.h"
-#include "table/model_hooks.h"
 #include "table/parallel_sort.h"
 #include "table/row_sort.h"
 #include "text/case_folding.h"
@@ -62,13 +61,6 @@ std::vector<std::string> sortedRows(CsvTable table) {
   std::sort(rows.begin(), rows.end());
   return rows;
 }
-
-int eventPasses = 0;
-bool busyInEveryPass = true;
-void recordPass() {
-  ++eventPasses;
-  busyInEveryPass = busyInEveryPass && modelIsBusy();
-}
 }  // namespace
 
 TEST(ParallelSort, GivesTheOneThreadOrderForEveryKindAndDirection) {
@@ -116,19 +108,4 @@ TEST(ParallelSort, ThePlainSortMergesEveryRunSizeCorrectly) {
     parallelSort(values, [](int a, int b) { return a < b; }, [] {});
     EXPECT_EQ(values, expected) << n;
   }
-}
-
-TEST(ParallelSort, EventPassesRunOnTheCallingThreadWhileTheModelIsBusy) {
-  eventPasses = 0;
-  busyInEveryPass = true;
-  setEventHook(recordPass);
-  CsvTable table = randomTable(3000, 11);
-  {
-    ManyThreads forced(4, 2);
-    table.sortRows(0, true, kSortTextIgnoreCase);
-  }
-  setEventHook(nullptr);
-  EXPECT_GE(eventPasses, 1);
-  EXPECT_TRUE(busyInEveryPass);
-  EXPECT_FALSE(modelIsBusy());
 }

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "many_threads.h"
 #include "small_tables.h"
 #include "table/csv_table.h"
 #include "table/model_hooks.h"
@@ -176,6 +178,28 @@ TEST(SortRows, ModelIsBusyDuringTheEventPassesOfASort) {
   sortedColumn(cells, true, kSortNumeric);
   setEventHook(nullptr);
   EXPECT_GE(eventPasses, 2);
+  EXPECT_TRUE(busyInEveryPass);
+  EXPECT_FALSE(modelIsBusy());
+}
+
+TEST(SortRows, OnManyThreadsTheEventPassesStayOnTheCallingThreadWhileTheModelIsBusy) {
+  eventPasses = 0;
+  busyInEveryPass = true;
+  const std::thread::id caller = std::this_thread::get_id();
+  static std::thread::id passThread;
+  passThread = caller;
+  setEventHook([] {
+    recordPass();
+    if (std::this_thread::get_id() != passThread) busyInEveryPass = false;
+  });
+  std::vector<std::string> cells;
+  for (int i = 0; i < 3000; ++i) cells.push_back("k" + std::to_string((i * 7919) % 3000));
+  {
+    ManyThreads forced(4, 2);
+    sortedColumn(cells, true, kSortTextIgnoreCase);
+  }
+  setEventHook(nullptr);
+  EXPECT_GE(eventPasses, 1);
   EXPECT_TRUE(busyInEveryPass);
   EXPECT_FALSE(modelIsBusy());
 }
