@@ -1,10 +1,8 @@
 #include "table/row_sort.h"
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "table/csv_row_store.h"
@@ -13,11 +11,10 @@
 #include "table/parallel_sort.h"
 #include "table/worker_threads.h"
 #include "text/case_folding.h"
+#include "text/text_helpers.h"
 
 namespace {
 constexpr int kComparisonsPerEventPass = 50000;
-
-bool isCSpace(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
 
 // Keys of every row in the store's order. Folded keys live in a few large
 // blocks of text (one per worker), so case-blind sorting costs one copy of
@@ -102,28 +99,8 @@ std::vector<SharedRow> gatherRows(const std::vector<SharedRow*>& rows, const std
 }  // namespace
 
 double numericSortKey(std::string_view text) {
-  size_t p = 0;
-  while (p < text.size() && isCSpace(text[p])) ++p;
-  bool negative = false;
-  if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
-    negative = text[p] == '-';
-    ++p;
-  }
-  const char* first = text.data() + p;
-  const char* last = text.data() + text.size();
-  // from_chars takes no sign of its own where strtod takes one.
-  if (first == last || *first == '-' || *first == '+') return 0;
   double value = 0;
-  if (last - first >= 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
-    // "0x" followed by no hexadecimal number reads as the "0" before it.
-    if (first + 2 == last || first[2] == '-' || first[2] == '+') return 0;
-    const auto result = std::from_chars(first + 2, last, value, std::chars_format::hex);
-    if (result.ec != std::errc()) return 0;
-  } else {
-    const auto result = std::from_chars(first, last, value);
-    if (result.ec != std::errc()) return 0;
-  }
-  return negative ? -value : value;
+  return parseLeadingDouble(text, value) ? value : 0;
 }
 
 bool RowComparator::operator()(const SortEntry& a, const SortEntry& b) const {

@@ -1,13 +1,29 @@
 #include "text/text_helpers.h"
 
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isCSpace(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
+
+// Skips the blanks and the sign that strtod and strtol accept before a number.
+size_t skipBlanksAndSign(std::string_view text, bool& negative) {
+  size_t p = 0;
+  while (p < text.size() && isCSpace(text[p])) ++p;
+  negative = false;
+  if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
+    negative = text[p] == '-';
+    ++p;
+  }
+  return p;
+}
 
 const char* const kPathSeparators = "/\\";
 
@@ -187,6 +203,45 @@ ParsedNumber parseNumber(const std::string& text) {
     result.floatValue = floating;
   }
   return result;
+}
+
+bool parseLeadingDouble(std::string_view text, double& value) {
+  bool negative = false;
+  const size_t p = skipBlanksAndSign(text, negative);
+  const char* first = text.data() + p;
+  const char* last = text.data() + text.size();
+  // from_chars takes no sign of its own where strtod takes one.
+  if (first == last || *first == '-' || *first == '+') return false;
+  double read = 0;
+  if (last - first >= 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
+    const char* digits = first + 2;
+    // "0x" followed by no hexadecimal number reads as the "0" before it.
+    if (digits != last && *digits != '-' && *digits != '+') {
+      const auto result = std::from_chars(digits, last, read, std::chars_format::hex);
+      if (result.ec != std::errc() && result.ec != std::errc::invalid_argument) return false;
+    }
+  } else {
+    const auto result = std::from_chars(first, last, read);
+    if (result.ec != std::errc()) return false;
+  }
+  value = negative ? -read : read;
+  return true;
+}
+
+bool parseLeadingInt32(std::string_view text, int32_t& value) {
+  bool negative = false;
+  size_t p = skipBlanksAndSign(text, negative);
+  if (p == text.size() || !isDigit(text[p])) return false;
+  // Accumulated as a negative number, which reaches INT32_MIN.
+  int64_t magnitude = 0;
+  for (; p < text.size() && isDigit(text[p]); ++p) {
+    magnitude = magnitude * 10 + (text[p] - '0');
+    if (magnitude > static_cast<int64_t>(INT32_MAX) + 1) return false;
+  }
+  const int64_t signedValue = negative ? -magnitude : magnitude;
+  if (signedValue > INT32_MAX) return false;
+  value = static_cast<int32_t>(signedValue);
+  return true;
 }
 
 std::vector<std::string> splitString(const std::string& separator, const std::string& text,

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,15 @@ struct ParsedNumber {
 // Kind 1 when the whole text is a base-10 long long, else kind 2 when it is
 // a double in range (hex, inf and nan forms too), else kind 0.
 ParsedNumber parseNumber(const std::string& text);
+
+// The longest prefix of text that strtod reads in the "C" locale: blanks,
+// a sign, then a decimal or hexadecimal number or an "inf" or "nan" form.
+// False when no prefix reads or the value lies outside a double's range.
+bool parseLeadingDouble(std::string_view text, double& value);
+// Blanks, an optional sign and the longest run of decimal digits after it,
+// the rest ignored; false when no digit follows or the value lies outside
+// the signed 32-bit range.
+bool parseLeadingInt32(std::string_view text, int32_t& value);
 
 // Splits at separator; with maxPieces != 0 at most maxPieces pieces are cut
 // off before the rest becomes the last piece. An empty separator cuts one
