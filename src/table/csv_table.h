@@ -10,6 +10,7 @@
 #include "table/csv_definition.h"
 #include "table/csv_row_store.h"
 #include "table/row_flag_set.h"
+#include "table/table_search_types.h"
 
 // Progress of the writers: the text and the caller's data pointer.
 using ProgressCallback = void (*)(const char* text, void* data);
@@ -94,6 +95,45 @@ class CsvTable {
   // JSON export: 0 written, 1 failed (file not writable, or text not valid
   // UTF-8); a failed export leaves an existing file at path untouched.
   int exportJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes) const;
+
+  // Search: find, match and replace by plain text (case folded when case is
+  // ignored) or by ECMAScript regular expression, and the header lookup.
+  // Defined in the macro library (src/macro): callers link quillset_macro.
+  // Patterns, replacements and names are UTF-8 and reach the script engine
+  // only as data. In regular-expression mode an empty pattern matches
+  // nothing and an invalid one gives the engine's message as an error.
+  //
+  // The first matching cell of the lap: the walk (row by row, left to
+  // right, from the bottom right corner back to the top left one) from the
+  // start cell through every cell of area, the start cell last when it lies
+  // inside. Copies the area into searchArea. Lets pending events run through
+  // the model's event hook during long laps, busy meanwhile (modelIsBusy).
+  FindResult findNext(const std::string& pattern, int startRow, int startCol, const SearchArea& area,
+                      bool caseSensitive, bool regex);
+  // Whether one cell matches; false with the reason in error, when given,
+  // for a pattern that cannot be used.
+  bool cellMatches(const std::string& pattern, int row, int col, bool caseSensitive, bool regex,
+                   std::string* error = nullptr) const;
+  // Every non-overlapping occurrence replaced, left to right; text that a
+  // replacement inserted is not searched again. In regular-expression mode
+  // the replacement's $& and $1 to $99 patterns apply. An empty search text
+  // replaces nothing.
+  static ReplaceResult replaceInText(const std::string& search, const std::string& replacement,
+                                     const std::string& text, bool caseSensitive, bool regex);
+  // replaceInText on one cell, written back when something was replaced;
+  // the number of replacements (0 and the reason in error on an error).
+  int replaceInCell(int row, int col, const std::string& search, const std::string& replacement,
+                    bool caseSensitive, bool regex, std::string* error = nullptr);
+  // The first column from startCol on whose case-folded header name holds
+  // the case-folded name; -1 when none does.
+  int findColumnByHeader(const std::string& name, int startCol) const;
+  // Replace All and Flag or Unflag Matching Rows: every cell of area, column
+  // by column and top to bottom in each. progress (may be null) receives
+  // "Processed N%" after every 5000 cells. Busy meanwhile (modelIsBusy).
+  AreaSearchResult replaceInArea(const SearchArea& area, const std::string& search, const std::string& replacement,
+                                 bool caseSensitive, bool regex, ProgressCallback progress, void* data);
+  AreaSearchResult flagMatchingRows(const SearchArea& area, const std::string& pattern, bool caseSensitive,
+                                    bool regex, bool flag, ProgressCallback progress, void* data);
 
   // Fields, used by name by the undo history and the search.
   std::vector<std::string> headerNames;

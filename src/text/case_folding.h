@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,4 +40,16 @@ CaseFoldingTable buildCaseFolding(const CaseFoldingRow* rows, size_t count);
 // table; anything else (invalid UTF-8 included) is copied byte by byte.
 std::string foldCaseUtf8(const std::string& text);
 // The same, appending to out (lets callers reuse a buffer).
-void foldCaseUtf8Into(const std::string& text, std::string& out);
+void foldCaseUtf8Into(std::string_view text, std::string& out);
+
+// Where one piece of a text and its folding begin: a character, a byte that
+// is no character, or the end of the text.
+struct FoldBoundary {
+  size_t source;
+  size_t folded;
+};
+// foldCaseUtf8 of text into out (replacing it), with every boundary between
+// the pieces that fold on their own, the start and the end included, in
+// ascending order. A stretch of the folded text that begins and ends on
+// boundaries is the folding of the source stretch between them.
+void foldCaseUtf8Mapped(std::string_view text, std::string& out, std::vector<FoldBoundary>& boundaries);

@@ -116,7 +116,7 @@ class OutputCursor {
 
 }  // namespace
 
-void foldCaseUtf8Into(const std::string& text, std::string& out) {
+void foldCaseUtf8Into(std::string_view text, std::string& out) {
   const FoldIndex& index = foldIndex();
   auto p = reinterpret_cast<const unsigned char*>(text.data());
   const auto end = p + text.size();
@@ -155,4 +155,34 @@ std::string foldCaseUtf8(const std::string& text) {
   std::string out;
   foldCaseUtf8Into(text, out);
   return out;
+}
+
+void foldCaseUtf8Mapped(std::string_view text, std::string& out, std::vector<FoldBoundary>& boundaries) {
+  // Replacing in short texts needs no speed, so one piece at a time.
+  const FoldIndex& index = foldIndex();
+  const auto begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto end = begin + text.size();
+  out.clear();
+  boundaries.clear();
+  for (const unsigned char* p = begin; p < end;) {
+    boundaries.push_back({static_cast<size_t>(p - begin), out.size()});
+    if (*p < 0x80) {
+      out += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p + 32 : *p);
+      ++p;
+      continue;
+    }
+    size_t length;
+    const uint32_t codePoint = decodeCharacter(p, end, length);
+    const Folded* folded = length != 0 ? index.find(codePoint) : nullptr;
+    if (folded) {
+      out.append(folded->bytes, folded->length);
+      p += length;
+      continue;
+    }
+    const unsigned char* copyEnd = p + 1;
+    while (copyEnd < end && isContinuation(*copyEnd)) ++copyEnd;
+    out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(copyEnd - p));
+    p = copyEnd;
+  }
+  boundaries.push_back({text.size(), out.size()});
 }

@@ -1,0 +1,81 @@
+#include "macro/cell_matcher.h"
+
+#include <algorithm>
+
+#include "macro/macro_engine.h"
+#include "macro/script_regex.h"
+#include "table/row_fields.h"
+#include "text/case_folding.h"
+
+ScriptRegex* searchScript(std::string& error) {
+  ScriptRegex* script = macroEngine().searchRegex();
+  if (!script) error = "Error: the script engine could not be started.";
+  return script;
+}
+
+CellMatcher::CellMatcher(const std::string& pattern, bool caseSensitive, bool regex)
+    : regex_(regex), caseSensitive_(caseSensitive) {
+  if (!regex) {
+    needle_ = caseSensitive ? pattern : foldCaseUtf8(pattern);
+    matchesEmpty_ = needle_.empty();
+    return;
+  }
+  // Typed into a search field, the empty pattern means no search at all.
+  if (pattern.empty()) {
+    matchesNothing_ = true;
+    return;
+  }
+  script_ = searchScript(error_);
+  if (!script_) return;
+  if (!script_->compile(pattern, caseSensitive ? "" : "i")) {
+    error_ = script_->error();
+    return;
+  }
+  matchesEmpty_ = script_->test("");
+  if (script_->failed()) error_ = script_->error();
+}
+
+int CellMatcher::firstMatchInRow(const CsvRowStore& cells, int row, int colFrom, int colTo) {
+  if (failed() || matchesNothing_ || colFrom > colTo) return -1;
+  return regex_ ? firstRegexMatch(cells, row, colFrom, colTo) : firstPlainMatch(cells, row, colFrom, colTo);
+}
+
+bool CellMatcher::containsNeedle(std::string_view text) const {
+  return needle_.empty() || text.find(needle_) != std::string_view::npos;
+}
+
+int CellMatcher::firstPlainMatch(const CsvRowStore& cells, int row, int colFrom, int colTo) {
+  std::string_view text = cells.rowInColumnOrder(row, joined_, ends_);
+  if (!caseSensitive_) {
+    folded_.clear();
+    foldCaseUtf8Into(text, folded_);
+    text = folded_;
+  }
+  // One search of the whole row rejects nearly every row; folding keeps the
+  // separators, so the folded row's fields are the folded cells.
+  if (!containsNeedle(text)) return -1;
+  splitRowViews(text, fields_, static_cast<size_t>(colTo) + 1);
+  for (int col = colFrom; col <= colTo; ++col) {
+    const size_t field = static_cast<size_t>(col);
+    if (col >= cells.columnCount() || row < 0 || row >= cells.rowCount()) {
+      if (matchesEmpty_) return col;
+      continue;
+    }
+    if (containsNeedle(field < fields_.size() ? fields_[field] : std::string_view())) return col;
+  }
+  return -1;
+}
+
+int CellMatcher::firstRegexMatch(const CsvRowStore& cells, int row, int colFrom, int colTo) {
+  cells.readCells(row, fields_, storedFields_);
+  for (int col = colFrom; col <= colTo; ++col) {
+    const size_t field = static_cast<size_t>(col);
+    const bool found = script_->test(field < fields_.size() ? fields_[field] : std::string_view());
+    if (script_->failed()) {
+      error_ = script_->error();
+      return -1;
+    }
+    if (found) return col;
+  }
+  return -1;
+}

@@ -1,0 +1,267 @@
+// The search methods of CsvTable: find, match, replace, Replace All, Flag
+// and Unflag Matching Rows, and the header lookup.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <new>
+
+#include "macro/cell_matcher.h"
+#include "macro/plain_replace.h"
+#include "macro/script_regex.h"
+#include "macro/search_walk.h"
+#include "table/csv_table.h"
+#include "table/model_hooks.h"
+#include "text/case_folding.h"
+#include "text/encoding.h"
+
+namespace {
+const char kOutOfMemory[] = "Error: out of memory.";
+constexpr int64_t kCellsPerProgressReport = 5000;
+constexpr int kRowsPerClockCheck = 1024;
+constexpr auto kEventPassInterval = std::chrono::milliseconds(100);
+
+// Walks the stretches of a lap and stops at the first matching cell. Cells
+// at negative positions are no cells; those past the table's end hold the
+// empty text.
+class LapScan {
+ public:
+  LapScan(const CsvRowStore& cells, CellMatcher& matcher)
+      : cells_(cells), matcher_(matcher), lastEventPass_(std::chrono::steady_clock::now()) {}
+
+  bool search(const LapStretch& stretch, CellPosition& hit) {
+    const int firstRow = std::max(stretch.firstRow, 0);
+    const int left = std::max(stretch.left, 0);
+    if (firstRow > stretch.lastRow || left > stretch.right) return false;
+    const int rows = cells_.rowCount();
+    const int lastInTable = std::min(stretch.lastRow, rows - 1);
+    for (int row = firstRow; row <= lastInTable; ++row) {
+      if (searchRow(row, left, stretch.right, hit)) return true;
+      if (matcher_.failed()) return false;
+    }
+    if (stretch.lastRow >= rows && matcher_.matchesEmpty()) {
+      hit = {std::max(firstRow, rows), left};
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  bool searchRow(int row, int left, int right, CellPosition& hit) {
+    letEventsRunNowAndThen();
+    const int cols = cells_.columnCount();
+    const int lastInTable = std::min(right, cols - 1);
+    if (left <= lastInTable) {
+      const int col = matcher_.firstMatchInRow(cells_, row, left, lastInTable);
+      if (col >= 0) {
+        hit = {row, col};
+        return true;
+      }
+    }
+    if (right >= cols && matcher_.matchesEmpty() && !matcher_.failed()) {
+      hit = {row, std::max(left, cols)};
+      return true;
+    }
+    return false;
+  }
+
+  // A lap over a large table takes seconds: keep the interface drawing.
+  void letEventsRunNowAndThen() {
+    if (++rowsSinceClockCheck_ < kRowsPerClockCheck) return;
+    rowsSinceClockCheck_ = 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastEventPass_ < kEventPassInterval) return;
+    processPendingEvents();
+    lastEventPass_ = std::chrono::steady_clock::now();
+  }
+
+  const CsvRowStore& cells_;
+  CellMatcher& matcher_;
+  int rowsSinceClockCheck_ = 0;
+  std::chrono::steady_clock::time_point lastEventPass_;
+};
+
+// The part of area inside the table; only there can cells and flags change.
+SearchArea clippedToTable(const SearchArea& area, const CsvTable& table) {
+  return SearchArea{std::max(area.top, 0), std::max(area.left, 0), std::min(area.bottom, table.rowCount() - 1),
+                    std::min(area.right, table.columnCount() - 1)};
+}
+
+class ProgressReport {
+ public:
+  ProgressReport(int64_t total, ProgressCallback callback, void* data)
+      : total_(total), callback_(callback), data_(data) {}
+
+  void cellDone(AreaSearchResult& result) {
+    ++result.visited;
+    if (!callback_ || result.visited % kCellsPerProgressReport != 0) return;
+    const std::string text = "Processed " + std::to_string(result.visited * 100 / total_) + "%";
+    callback_(text.c_str(), data_);
+  }
+
+ private:
+  int64_t total_;
+  ProgressCallback callback_;
+  void* data_;
+};
+
+ReplaceResult replaceByExpression(const std::string& search, const std::string& replacement,
+                                  const std::string& text, bool caseSensitive) {
+  ReplaceResult result{0, text, {}};
+  if (search.empty()) return result;
+  ScriptRegex* script = searchScript(result.error);
+  if (!script) return result;
+  if (!script->compile(search, caseSensitive ? "g" : "gi")) {
+    result.error = script->error();
+    return result;
+  }
+  std::string replaced;
+  const int count = script->replace(text, replacement, replaced);
+  if (count < 0) {
+    result.error = script->error();
+  } else if (count > 0) {
+    result.count = count;
+    result.text = std::move(replaced);
+  }
+  return result;
+}
+}  // namespace
+
+FindResult CsvTable::findNext(const std::string& pattern, int startRow, int startCol, const SearchArea& area,
+                              bool caseSensitive, bool regex) {
+  FindResult result;
+  try {
+    searchArea = {area.top, area.left, area.bottom, area.right};
+    CellMatcher matcher(pattern, caseSensitive, regex);
+    CellPosition hit;
+    if (!area.isEmpty() && !matcher.failed()) {
+      // Pending events may run callbacks; the interface keeps them off the table.
+      ModelBusyScope busy;
+      LapScan scan(cells, matcher);
+      for (const LapStretch& stretch : lapStretches(area, firstLapCell(area, startRow, startCol))) {
+        if (scan.search(stretch, hit) || matcher.failed()) break;
+      }
+    }
+    if (matcher.failed()) {
+      result.error = matcher.error();
+    } else if (hit.row >= 0) {
+      result.row = hit.row;
+      result.column = hit.col;
+    }
+  } catch (const std::bad_alloc&) {
+    result = FindResult{-1, -1, kOutOfMemory};
+  }
+  return result;
+}
+
+bool CsvTable::cellMatches(const std::string& pattern, int row, int col, bool caseSensitive, bool regex,
+                           std::string* error) const {
+  try {
+    CellMatcher matcher(pattern, caseSensitive, regex);
+    const bool matched = matcher.matches(cells, row, col);
+    if (error) *error = matcher.error();
+    return matched && !matcher.failed();
+  } catch (const std::bad_alloc&) {
+    if (error) *error = kOutOfMemory;
+    return false;
+  }
+}
+
+ReplaceResult CsvTable::replaceInText(const std::string& search, const std::string& replacement,
+                                      const std::string& text, bool caseSensitive, bool regex) {
+  try {
+    return regex ? replaceByExpression(search, replacement, text, caseSensitive)
+                 : replacePlainText(search, replacement, text, caseSensitive);
+  } catch (const std::bad_alloc&) {
+    return ReplaceResult{0, text, kOutOfMemory};
+  }
+}
+
+int CsvTable::replaceInCell(int row, int col, const std::string& search, const std::string& replacement,
+                            bool caseSensitive, bool regex, std::string* error) {
+  try {
+    ReplaceResult result = replaceInText(search, replacement, getCell(row, col), caseSensitive, regex);
+    if (error) *error = result.error;
+    if (result.count == 0) return 0;
+    // A replacement that is no valid UTF-8 must not bring broken text in.
+    repairUtf8(result.text);
+    setCell(result.text, row, col);
+    return result.count;
+  } catch (const std::bad_alloc&) {
+    if (error) *error = kOutOfMemory;
+    return 0;
+  }
+}
+
+int CsvTable::findColumnByHeader(const std::string& name, int startCol) const {
+  const std::string needle = foldCaseUtf8(name);
+  std::string folded;
+  for (size_t col = static_cast<size_t>(std::max(startCol, 0)); col < headerNames.size(); ++col) {
+    folded.clear();
+    foldCaseUtf8Into(headerNames[col], folded);
+    if (folded.find(needle) != std::string::npos) return static_cast<int>(col);
+  }
+  return -1;
+}
+
+AreaSearchResult CsvTable::replaceInArea(const SearchArea& area, const std::string& search,
+                                         const std::string& replacement, bool caseSensitive, bool regex,
+                                         ProgressCallback progress, void* data) {
+  AreaSearchResult result;
+  try {
+    // An unusable pattern is reported even when there is no cell to try it on.
+    const CellMatcher check(search, caseSensitive, regex);
+    if (check.failed()) {
+      result.error = check.error();
+      return result;
+    }
+    const SearchArea cellsArea = clippedToTable(area, *this);
+    ProgressReport report(cellsArea.cellCount(), progress, data);
+    ModelBusyScope busy;
+    for (int col = cellsArea.left; col <= cellsArea.right && !cellsArea.isEmpty(); ++col) {
+      for (int row = cellsArea.top; row <= cellsArea.bottom; ++row) {
+        const int count = replaceInCell(row, col, search, replacement, caseSensitive, regex, &result.error);
+        if (!result.error.empty()) return result;
+        if (count > 0) {
+          result.occurrences += count;
+          ++result.changed;
+        }
+        report.cellDone(result);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    result.error = kOutOfMemory;
+  }
+  return result;
+}
+
+AreaSearchResult CsvTable::flagMatchingRows(const SearchArea& area, const std::string& pattern, bool caseSensitive,
+                                            bool regex, bool flag, ProgressCallback progress, void* data) {
+  AreaSearchResult result;
+  try {
+    const SearchArea cellsArea = clippedToTable(area, *this);
+    ProgressReport report(cellsArea.cellCount(), progress, data);
+    CellMatcher matcher(pattern, caseSensitive, regex);
+    if (matcher.failed()) {
+      result.error = matcher.error();
+      return result;
+    }
+    ModelBusyScope busy;
+    for (int col = cellsArea.left; col <= cellsArea.right && !cellsArea.isEmpty(); ++col) {
+      for (int row = cellsArea.top; row <= cellsArea.bottom; ++row) {
+        // A row already as wanted needs no test: the test changes nothing.
+        if (isRowFlagged(row) != flag && matcher.matches(cells, row, col)) {
+          setRowFlag(row, flag);
+          ++result.changed;
+        }
+        if (matcher.failed()) {
+          result.error = matcher.error();
+          return result;
+        }
+        report.cellDone(result);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    result.error = kOutOfMemory;
+  }
+  return result;
+}
