@@ -2,32 +2,23 @@
 
 #include "table/utf8_validity.h"
 #include "text/encoding.h"
+#include "text/utf8_decoding.h"
 
 namespace {
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 unsigned char byteAt(std::string_view text, size_t pos) { return static_cast<unsigned char>(text[pos]); }
 
-// The code point of the well-formed four-byte sequence at pos, or 0.
+// The code point of the well-formed four-byte character at pos, or 0.
 uint32_t fourByteCharacterAt(std::string_view text, size_t pos) {
-  if (pos + 4 > text.size()) return 0;
-  const unsigned char lead = byteAt(text, pos);
-  if (lead < 0xF0 || lead > 0xF4) return 0;
-  for (size_t i = 1; i < 4; ++i) {
-    if (!isContinuation(byteAt(text, pos + i))) return 0;
-  }
-  const uint32_t value = (static_cast<uint32_t>(lead & 0x07) << 18) |
-                         (static_cast<uint32_t>(byteAt(text, pos + 1) & 0x3F) << 12) |
-                         (static_cast<uint32_t>(byteAt(text, pos + 2) & 0x3F) << 6) |
-                         static_cast<uint32_t>(byteAt(text, pos + 3) & 0x3F);
-  return value >= 0x10000 && value <= 0x10FFFF ? value : 0;
+  const auto begin = reinterpret_cast<const unsigned char*>(text.data());
+  uint32_t codePoint = 0;
+  return decodeUtf8(begin + pos, begin + text.size(), codePoint) == 4 ? codePoint : 0;
 }
 
 // The surrogate that the three-byte sequence at pos encodes, or 0.
 uint32_t surrogateAt(std::string_view text, size_t pos) {
   if (pos + 3 > text.size() || byteAt(text, pos) != 0xED) return 0;
   const unsigned char second = byteAt(text, pos + 1);
-  if (second < 0xA0 || second > 0xBF || !isContinuation(byteAt(text, pos + 2))) return 0;
+  if (second < 0xA0 || second > 0xBF || !isUtf8Continuation(byteAt(text, pos + 2))) return 0;
   return 0xD000 | (static_cast<uint32_t>(second & 0x3F) << 6) | (byteAt(text, pos + 2) & 0x3F);
 }
 

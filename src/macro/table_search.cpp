@@ -12,7 +12,6 @@
 #include "table/csv_table.h"
 #include "table/model_hooks.h"
 #include "text/case_folding.h"
-#include "text/encoding.h"
 
 namespace {
 const char kOutOfMemory[] = "Error: out of memory.";
@@ -179,11 +178,9 @@ ReplaceResult CsvTable::replaceInText(const std::string& search, const std::stri
 int CsvTable::replaceInCell(int row, int col, const std::string& search, const std::string& replacement,
                             bool caseSensitive, bool regex, std::string* error) {
   try {
-    ReplaceResult result = replaceInText(search, replacement, getCell(row, col), caseSensitive, regex);
+    const ReplaceResult result = replaceInText(search, replacement, getCell(row, col), caseSensitive, regex);
     if (error) *error = result.error;
     if (result.count == 0) return 0;
-    // A replacement that is no valid UTF-8 must not bring broken text in.
-    repairUtf8(result.text);
     setCell(result.text, row, col);
     return result.count;
   } catch (const std::bad_alloc&) {

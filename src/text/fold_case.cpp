@@ -171,8 +171,8 @@ void foldCaseUtf8Mapped(std::string_view text, std::string& out, std::vector<Fol
       ++p;
       continue;
     }
-    size_t length;
-    const uint32_t codePoint = decodeCharacter(p, end, length);
+    uint32_t codePoint = 0;
+    const size_t length = decodeUtf8(p, end, codePoint);
     const Folded* folded = length != 0 ? index.find(codePoint) : nullptr;
     if (folded) {
       out.append(folded->bytes, folded->length);
@@ -180,7 +180,7 @@ void foldCaseUtf8Mapped(std::string_view text, std::string& out, std::vector<Fol
       continue;
     }
     const unsigned char* copyEnd = p + 1;
-    while (copyEnd < end && isContinuation(*copyEnd)) ++copyEnd;
+    while (copyEnd < end && isUtf8Continuation(*copyEnd)) ++copyEnd;
     out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(copyEnd - p));
     p = copyEnd;
   }
