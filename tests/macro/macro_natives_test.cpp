@@ -77,6 +77,16 @@ struct Read {
   const char* expected;  // String() of the result
 };
 
+// Each expression gives its text, in an engine of its own.
+template <size_t N>
+void expectValues(const Read (&cases)[N], CsvTable& table) {
+  MacroEngine engine;
+  for (const Read& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(valueOf(engine, table, c.expression), c.expected);
+  }
+}
+
 TEST(MacroNatives, ReadsCells) {
   const Read cases[] = {
       {"string", "getString(0, 1)", "b"},
@@ -100,41 +110,29 @@ TEST(MacroNatives, ReadsCells) {
       {"float of a fraction", "getFloat(1, 0)", "12.7"},
       {"float outside the table", "getFloat(9, 9)", "undefined"},
   };
-  MacroEngine engine;
   CsvTable table = tableOf(sampleRows());
-  for (const Read& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(valueOf(engine, table, c.expression), c.expected);
-  }
+  expectValues(cases, table);
 }
 
 TEST(MacroNatives, NumberReadsOfCellTexts) {
-  const struct {
-    const char* name;
-    const char* cell;
-    const char* expression;
-    const char* expected;
-  } cases[] = {
-      {"float of hexadecimal", "0x10", "getFloat(0, 0)", "16"},
-      {"float of infinity", "-inf", "getFloat(0, 0)", "-Infinity"},
-      {"float of nan", "nan", "getFloat(0, 0)", "NaN"},
-      {"float out of range", "1e999", "getFloat(0, 0)", "undefined"},
-      {"float with a leading point", ".5", "getFloat(0, 0)", "0.5"},
-      {"float of a sign alone", "-", "getFloat(0, 0)", "undefined"},
-      {"int at the lower end", "-2147483648", "getInt(0, 0)", "-2147483648"},
-      {"int at the upper end", "2147483647", "getInt(0, 0)", "2147483647"},
-      {"int below the range", "-2147483649", "getInt(0, 0)", "undefined"},
-      {"int with a plus sign", "+5", "getInt(0, 0)", "5"},
-      {"int with two signs", "--5", "getInt(0, 0)", "undefined"},
-      {"int after tab and line feed", "\t\n 9", "getInt(0, 0)", "9"},
-      {"int of hexadecimal reads the 0", "0x1F", "getInt(0, 0)", "0"},
+  CsvTable table = tableOf({{"0x10", "-inf", "nan", "1e999", ".5", "-", "-2147483648", "2147483647", "-2147483649",
+                             "+5", "--5", "\t\n 9", "0x1F"}});
+  const Read cases[] = {
+      {"float of hexadecimal", "getFloat(0, 0)", "16"},
+      {"float of infinity", "getFloat(0, 1)", "-Infinity"},
+      {"float of nan", "getFloat(0, 2)", "NaN"},
+      {"float out of range", "getFloat(0, 3)", "undefined"},
+      {"float with a leading point", "getFloat(0, 4)", "0.5"},
+      {"float of a sign alone", "getFloat(0, 5)", "undefined"},
+      {"int at the lower end", "getInt(0, 6)", "-2147483648"},
+      {"int at the upper end", "getInt(0, 7)", "2147483647"},
+      {"int below the range", "getInt(0, 8)", "undefined"},
+      {"int with a plus sign", "getInt(0, 9)", "5"},
+      {"int with two signs", "getInt(0, 10)", "undefined"},
+      {"int after tab and line feed", "getInt(0, 11)", "9"},
+      {"int of hexadecimal reads the 0", "getInt(0, 12)", "0"},
   };
-  MacroEngine engine;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    CsvTable table = columnTable({c.cell});
-    EXPECT_EQ(valueOf(engine, table, c.expression), c.expected);
-  }
+  expectValues(cases, table);
 }
 
 TEST(MacroNatives, FlagRowFlagsAndReturnsTheRowAsInteger) {

@@ -10,14 +10,6 @@
 
 namespace {
 
-struct MatchCase {
-  const char* name;
-  std::string cell;
-  std::string pattern;
-  bool caseSensitive;
-  bool matches;
-};
-
 TEST(PlainSearch, CellMatchesBySubstring) {
   const MatchCase cases[] = {
       {"substring", "Hello World", "lo W", true, true},
@@ -80,16 +72,6 @@ TEST(PlainSearch, FindsThroughAMovedColumnLayout) {
   EXPECT_EQ(snapshot.getCell(0, 2), "c");
 }
 
-struct ReplaceCase {
-  const char* name;
-  std::string search;
-  std::string replacement;
-  std::string text;
-  bool caseSensitive;
-  std::string result;
-  int count;
-};
-
 TEST(PlainSearch, ReplaceInText) {
   const ReplaceCase cases[] = {
       {"every occurrence by nothing", "a", "", "aaa", true, "", 3},
@@ -115,13 +97,7 @@ TEST(PlainSearch, ReplaceInText) {
       {"emoji", "\xF0\x9F\x98\x80", ":)", "a\xF0\x9F\x98\x80" "b", false, "a:)b", 1},
       {"nul byte", std::string("\0", 1), "0", std::string("a\0b", 3), true, "a0b", 1},
   };
-  for (const ReplaceCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ReplaceResult result = CsvTable::replaceInText(c.search, c.replacement, c.text, c.caseSensitive, false);
-    EXPECT_EQ(hex(result.text), hex(c.result));
-    EXPECT_EQ(result.count, c.count);
-    EXPECT_EQ(result.error, "");
-  }
+  expectReplacements(cases, false);
 }
 
 TEST(PlainSearch, ReplaceInCellWritesOnlyChangedCells) {

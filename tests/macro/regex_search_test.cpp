@@ -11,14 +11,6 @@
 
 namespace {
 
-struct MatchCase {
-  const char* name;
-  std::string cell;
-  std::string pattern;
-  bool caseSensitive;
-  bool matches;
-};
-
 TEST(RegexSearch, CellMatches) {
   const MatchCase cases[] = {
       {"digit class", "a1", "\\d", true, true},
@@ -80,16 +72,6 @@ TEST(RegexSearch, InvalidExpressionIsAnErrorWithTheEnginesMessage) {
   EXPECT_EQ(rowsOf(table), (Rows{{"(", "*"}}));
 }
 
-struct ReplaceCase {
-  const char* name;
-  std::string search;
-  std::string replacement;
-  std::string text;
-  bool caseSensitive;
-  std::string result;
-  int count;
-};
-
 TEST(RegexSearch, ReplaceInText) {
   const ReplaceCase cases[] = {
       {"digit class, read as find reads it", "\\d", "#", "a1b2", true, "a#b#", 2},
@@ -109,13 +91,7 @@ TEST(RegexSearch, ReplaceInText) {
       {"nul byte kept", "b", "c", std::string("a\0b", 3), true, std::string("a\0c", 3), 1},
       {"quote and backslash in the replacement", "b", "'\\", "abc", true, "a'\\c", 1},
   };
-  for (const ReplaceCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ReplaceResult result = CsvTable::replaceInText(c.search, c.replacement, c.text, c.caseSensitive, true);
-    EXPECT_EQ(hex(result.text), hex(c.result));
-    EXPECT_EQ(result.count, c.count);
-    EXPECT_EQ(result.error, "");
-  }
+  expectReplacements(cases, true);
 }
 
 TEST(RegexSearch, ReplaceInCell) {

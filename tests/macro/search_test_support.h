@@ -8,13 +8,45 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "table/csv_table.h"
+#include "text/hex_text.h"
 
 using Cell = std::pair<int, int>;  // row, column
+
+struct MatchCase {
+  const char* name;
+  std::string cell;
+  std::string pattern;
+  bool caseSensitive;
+  bool matches;
+};
+
+struct ReplaceCase {
+  const char* name;
+  std::string search;
+  std::string replacement;
+  std::string text;
+  bool caseSensitive;
+  std::string result;
+  int count;
+};
+
+// replaceInText gives each case's text and count, without an error.
+template <size_t N>
+void expectReplacements(const ReplaceCase (&cases)[N], bool regex) {
+  for (const ReplaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReplaceResult result = CsvTable::replaceInText(c.search, c.replacement, c.text, c.caseSensitive, regex);
+    EXPECT_EQ(hex(result.text), hex(c.result));
+    EXPECT_EQ(result.count, c.count);
+    EXPECT_EQ(result.error, "");
+  }
+}
 
 inline SearchArea wholeTable(const CsvTable& table) {
   return SearchArea{0, 0, table.rowCount() - 1, table.columnCount() - 1};
