@@ -104,6 +104,7 @@ class RowPadding {
 FieldCountHistogram CsvLineParser::readCsv(std::istream& input, CsvRowStore& rows, const CsvDefinition& definition,
                                            int32_t maxRecords, bool padRows) {
   FieldCountHistogram histogram;
+  error = CsvReadError::kNone;
   skipLeadingBytes(input, definition.skipBytes);
   if (!input.good()) {
     input.setstate(std::ios::failbit);
@@ -129,8 +130,13 @@ FieldCountHistogram CsvLineParser::readCsv(std::istream& input, CsvRowStore& row
         record.closeOpenField();
       } else {
         record.addLine(toUtf8(line, definition.encoding, source->lineIsValidUtf8(), scratch));
-        if (record.isOpen()) continue;
       }
+      // An open record has at least one more field than it has ended.
+      if (record.fieldsSoFar() + (record.isOpen() ? 1 : 0) > fieldLimit) {
+        error = CsvReadError::kRecordTooWide;  // no table could count its columns
+        break;
+      }
+      if (record.isOpen()) continue;
       // The end-of-input read makes a record that is padded and counted as
       // progress but neither stored nor put in the histogram.
       const bool store = !endRead || keepOpenRecord;
@@ -142,6 +148,7 @@ FieldCountHistogram CsvLineParser::readCsv(std::istream& input, CsvRowStore& row
     }
   }
   padding.finish();
+  if (source->failed()) error = CsvReadError::kReadFailed;
   if (source->exhausted()) input.setstate(std::ios::eofbit);
   return histogram;
 }

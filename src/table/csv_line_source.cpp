@@ -1,6 +1,8 @@
 #include "table/csv_line_source.h"
 
 #include <cstring>
+#include <exception>
+#include <ios>
 
 #include "table/csv_definition.h"
 #include "table/utf8_validity.h"
@@ -54,6 +56,7 @@ class ByteLineSource : public LineSource {
   }
 
   bool exhausted() const override { return in_.exhausted(); }
+  bool failed() const override { return in_.failed(); }
   bool lineIsValidUtf8() const override { return lineIsValid_; }
 
  private:
@@ -125,6 +128,7 @@ class Utf16LineSource : public LineSource {
   }
 
   bool exhausted() const override { return in_.exhausted(); }
+  bool failed() const override { return in_.failed(); }
 
  private:
   // True when the input ended; false when U+000A ended the line.
@@ -189,6 +193,7 @@ class DrainLineSource : public LineSource {
   }
 
   bool exhausted() const override { return in_.exhausted(); }
+  bool failed() const override { return in_.failed(); }
 
  private:
   BlockInput in_;
@@ -202,7 +207,21 @@ std::string_view withSlack(std::string& text) {
 }
 
 BlockInput::BlockInput(std::istream& input)
-    : source_(input.rdbuf()), buffer_(new char[kBlockBytes + kLineSlack]), capacity_(kBlockBytes) {}
+    : input_(input), source_(input.rdbuf()), buffer_(new char[kBlockBytes + kLineSlack]), capacity_(kBlockBytes) {}
+
+std::streamsize BlockInput::readMore(char* into, std::streamsize count) {
+  try {
+    return source_->sgetn(into, count);
+  } catch (const std::exception&) {
+    failed_ = true;
+  }
+  try {
+    input_.setstate(std::ios::badbit);
+  } catch (const std::ios_base::failure&) {
+    // A stream that asked for exceptions has its badbit all the same.
+  }
+  return 0;
+}
 
 bool BlockInput::refill() {
   if (exhausted_ || !source_) return false;
@@ -210,7 +229,7 @@ bool BlockInput::refill() {
   std::memmove(buffer_.get(), buffer_.get() + position, kept);
   position = 0;
   end = kept;
-  const std::streamsize got = source_->sgetn(buffer_.get() + end, static_cast<std::streamsize>(capacity_ - end));
+  const std::streamsize got = readMore(buffer_.get() + end, static_cast<std::streamsize>(capacity_ - end));
   if (got > 0) end += static_cast<size_t>(got);
   // The slack after the last byte is read by the block-wise parsing.
   std::memset(buffer_.get() + end, 0, kLineSlack);

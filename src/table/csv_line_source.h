@@ -15,24 +15,35 @@ constexpr size_t kLineSlack = 16;
 // Gives text as a line followed by kLineSlack readable bytes; text keeps them.
 std::string_view withSlack(std::string& text);
 
-// The stream's bytes in blocks, read with one sgetn call per block.
+// The stream's bytes in blocks, read with one sgetn call per block. Every
+// read of a text by the model (guessing, encoding detection, the reader)
+// comes through refill, the one place where a failing read becomes a value:
+// libstdc++'s file buffer throws std::ios_base::failure on an I/O error such
+// as EIO even when the stream's exception mask is empty.
 class BlockInput {
  public:
   explicit BlockInput(std::istream& input);
   // Keeps the bytes not yet consumed, reads more after them; false when no
-  // new byte came (the input is exhausted).
+  // new byte came (the input is exhausted, or reading it failed).
   bool refill();
   bool exhausted() const { return exhausted_; }
+  // True once a read failed; the stream then has badbit set, and no byte
+  // after the failure is delivered.
+  bool failed() const { return failed_; }
 
   const char* data() const { return buffer_.get(); }
   size_t position = 0;  // first byte not consumed
   size_t end = 0;       // one past the last byte read
 
  private:
+  std::streamsize readMore(char* into, std::streamsize count);
+
+  std::istream& input_;
   std::streambuf* source_;
   std::unique_ptr<char[]> buffer_;
   size_t capacity_;
   bool exhausted_ = false;
+  bool failed_ = false;
 };
 
 class LineSource {
@@ -43,6 +54,8 @@ class LineSource {
   // byte of a line, and line is empty.
   virtual bool nextLine(std::string_view& line) = 0;
   virtual bool exhausted() const = 0;
+  // True when reading the input failed (BlockInput::failed).
+  virtual bool failed() const = 0;
   // True when the last line is known to be valid UTF-8 (it needs no repair).
   virtual bool lineIsValidUtf8() const { return false; }
 };

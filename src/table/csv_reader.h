@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -17,11 +18,26 @@ using FieldCountHistogram = std::map<int, int>;
 // Records between two progress reports ("Parsed 25000 lines.").
 constexpr int kProgressEveryRecords = 25000;
 
+// The most fields a record may have: a table counts its columns in an int.
+constexpr int32_t kMaxRecordFields = std::numeric_limits<int32_t>::max();
+
+// Why a read ended before the end of its input.
+enum class CsvReadError {
+  kNone,
+  kReadFailed,     // reading the stream failed (an I/O error); the stream has badbit set
+  kRecordTooWide,  // a record has more than fieldLimit fields
+};
+
 // State carried from one physical line to the next: an open quoted field.
 class CsvLineParser {
  public:
   int32_t continuing = 0;  // 1 while the record ends inside an open quoted field
   std::string pending;     // the text of that open field so far
+  // How the last readCsv ended. After an error the rows read before it stay
+  // in the store; every caller discards them and keeps what it had.
+  CsvReadError error = CsvReadError::kNone;
+  // The widest record readCsv accepts (lowered only by tests).
+  int32_t fieldLimit = kMaxRecordFields;
 
   // Reads the stream from its current position and appends the records to
   // rows (callers pass an empty store). maxRecords 0 means no limit; padRows
@@ -30,7 +46,8 @@ class CsvLineParser {
   // without the input's final line end. Progress goes to reportStatus every
   // kProgressEveryRecords records. Reads the stream in large blocks, so after
   // a read that stopped at maxRecords the stream position lies somewhere past
-  // the last record; at the end of the input the stream has eofbit set.
+  // the last record; at the end of the input the stream has eofbit set. A
+  // read error or a record wider than fieldLimit ends the read with error set.
   FieldCountHistogram readCsv(std::istream& input, CsvRowStore& rows, const CsvDefinition& definition,
                               int32_t maxRecords, bool padRows);
 

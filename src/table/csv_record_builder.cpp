@@ -113,7 +113,7 @@ void RecordBuilder::copySegment(Cursor& at, const unsigned char* end) const {
   const unsigned char* in = at.in;
   char* out = at.out;
   bool fieldStart = at.fieldStart;
-  int fields = at.fields;
+  int64_t fields = at.fields;
 #if defined(__SSE2__)
   // Whole blocks may be read past the end: lines come with slack bytes, and
   // the output has room for a whole block after its last byte.

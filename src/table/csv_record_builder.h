@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,11 @@ class RecordBuilder {
   void padTo(int count);
 
   bool isOpen() const { return inQuotes_; }
-  // Fields of the record (complete records only).
-  int fieldCount() const { return fields_; }
+  // Fields ended so far, counted wide enough for any line; the record is too
+  // wide for a table when this passes the reader's limit.
+  int64_t fieldsSoFar() const { return fields_; }
+  // Fields of the record (complete records within the limit only).
+  int fieldCount() const { return static_cast<int>(fields_); }
   std::string_view row() const { return std::string_view(buffer_.data(), length_); }
 
  private:
@@ -40,7 +44,7 @@ class RecordBuilder {
     char* out;
     bool inQuotes;
     bool fieldStart;
-    int fields;
+    int64_t fields;
   };
   void reserve(size_t extra);
   void takeCharacter(Cursor& at, const unsigned char* end) const;
@@ -56,6 +60,6 @@ class RecordBuilder {
 #endif
   std::string buffer_;  // its size is the capacity; length_ bytes are used
   size_t length_ = 0;
-  int fields_ = 0;  // fields ended so far; the open last one is not counted
+  int64_t fields_ = 0;  // fields ended so far; the open last one is not counted
   bool inQuotes_ = false;
 };

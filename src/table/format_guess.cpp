@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "table/csv_line_source.h"
 #include "table/csv_reader.h"
 #include "table/memory_stream.h"
 #include "table/utf8_validity.h"
 
 namespace {
 constexpr int64_t kUtf8TestLimitBytes = 209715200;
-constexpr size_t kValidationBlockBytes = size_t(1) << 20;
 constexpr int32_t kGuessRecords = 10;
 
 void rewind(std::istream& input) {
@@ -33,7 +33,7 @@ EncodingGuess markOf(const unsigned char* b, size_t n) {
 
 // Where a block may be cut without splitting a UTF-8 sequence: before the
 // lead byte of a sequence that may still be incomplete.
-size_t sequenceBoundary(const std::string& bytes) {
+size_t sequenceBoundary(std::string_view bytes) {
   size_t cut = bytes.size();
   size_t back = 0;
   while (cut > 0 && back < 3 && (static_cast<unsigned char>(bytes[cut - 1]) & 0xC0) == 0x80) {
@@ -44,33 +44,23 @@ size_t sequenceBoundary(const std::string& bytes) {
   return cut;
 }
 
-// The UTF-8 test over the whole stream, one block at a time.
-bool streamIsValidUtf8(std::istream& input) {
-  std::streambuf& source = *input.rdbuf();
-  std::string block;
-  size_t carried = 0;
+// The UTF-8 test over the whole stream, one block at a time from the bytes
+// in already; the bytes of a sequence cut by a block's end wait for the next.
+bool streamIsValidUtf8(BlockInput& in) {
   for (;;) {
-    block.resize(carried + kValidationBlockBytes);
-    const std::streamsize got = source.sgetn(&block[carried], static_cast<std::streamsize>(kValidationBlockBytes));
-    block.resize(carried + static_cast<size_t>(std::max<std::streamsize>(got, 0)));
-    if (got <= 0) return isValidUtf8(block);
+    const std::string_view block(in.data() + in.position, in.end - in.position);
     const size_t cut = sequenceBoundary(block);
-    if (!isValidUtf8(std::string_view(block).substr(0, cut))) return false;
-    block.erase(0, cut);
-    carried = block.size();
+    if (!isValidUtf8(block.substr(0, cut))) return false;
+    in.position += cut;
+    if (!in.refill()) return isValidUtf8(std::string_view(in.data() + in.position, in.end - in.position));
   }
 }
 
-std::string readPrefix(std::istream& input, size_t limit) {
-  constexpr size_t kPieceBytes = 64 * 1024;
+std::string readPrefix(BlockInput& in, size_t limit) {
   std::string prefix;
-  while (prefix.size() < limit) {
-    const size_t old = prefix.size();
-    prefix.resize(std::min(limit, old + kPieceBytes));
-    const std::streamsize got =
-        input.rdbuf()->sgetn(&prefix[old], static_cast<std::streamsize>(prefix.size() - old));
-    prefix.resize(old + static_cast<size_t>(std::max<std::streamsize>(got, 0)));
-    if (prefix.size() < old + kPieceBytes && prefix.size() < limit) break;
+  while (prefix.size() < limit && in.refill()) {
+    prefix.append(in.data() + in.position, std::min(in.end - in.position, limit - prefix.size()));
+    in.position = in.end;
   }
   return prefix;
 }
@@ -110,12 +100,13 @@ void scoreCandidate(FormatCandidate& candidate, const std::string& text) {
 
 EncodingGuess detectEncoding(std::istream& input, int64_t fileSize) {
   rewind(input);
-  unsigned char head[4];
-  const std::streamsize got = input.rdbuf()->sgetn(reinterpret_cast<char*>(head), 4);
-  EncodingGuess guess = markOf(head, static_cast<size_t>(std::max<std::streamsize>(got, 0)));
-  if (fileSize < kUtf8TestLimitBytes) {
-    rewind(input);
-    if (streamIsValidUtf8(input)) guess.encoding = kEncodingUtf8;
+  EncodingGuess guess;
+  {
+    BlockInput in(input);
+    in.refill();
+    guess = markOf(reinterpret_cast<const unsigned char*>(in.data()), std::min<size_t>(in.end, 4));
+    if (fileSize < kUtf8TestLimitBytes && streamIsValidUtf8(in)) guess.encoding = kEncodingUtf8;
+    if (in.failed()) return guess;  // the stream keeps its badbit
   }
   rewind(input);
   return guess;
@@ -135,7 +126,12 @@ std::pair<int, int> fieldCountStats(const CsvRowStore& rows) {
 CsvFormatGuess guessCsvDefinition(std::istream& input) {
   // Every candidate reads the same bounded prefix, read from the stream once.
   rewind(input);
-  const std::string prefix = readPrefix(input, kGuessPrefixBytes);
+  std::string prefix;
+  {
+    BlockInput in(input);
+    prefix = readPrefix(in, kGuessPrefixBytes);
+    if (in.failed()) return {};  // the stream keeps its badbit
+  }
 
   std::vector<FormatCandidate> candidates = candidateFormats();
   for (FormatCandidate& candidate : candidates) scoreCandidate(candidate, prefix);
