@@ -9,17 +9,6 @@
 namespace {
 const char* const kUsage = "usage: quillset-bench csv IN OUT [--encoding NAME] [--delimiter NAME] [--quoting 0|1|2] [--threads N]\n";
 
-// The encodings the writer can produce, by the names encodingName gives.
-bool encodingByName(const std::string& name, int32_t& encoding) {
-  for (int32_t code : {kEncodingUtf8, kEncodingUtf16Le, kEncodingUtf16Be, kEncodingLatin1, kEncodingWindows1252}) {
-    if (encodingName(code) == name) {
-      encoding = code;
-      return true;
-    }
-  }
-  return false;
-}
-
 bool delimiterByName(const std::string& name, char& delimiter) {
   for (char candidate : {',', ';', '\t', '|', ':', '*'}) {
     if (delimiterName(candidate) == name) {
@@ -36,11 +25,8 @@ int usageError(const std::string& error) {
 }
 
 // Applies the options to the guessed definition; false with a message.
-bool applyOptions(const ToolArguments& parsed, CsvDefinition& definition, std::string& error) {
-  if (parsed.has("--encoding") && !encodingByName(parsed.values.at("--encoding"), definition.encoding)) {
-    error = "unknown encoding " + parsed.values.at("--encoding") + " (UTF-8, UTF-16LE, UTF-16BE, Latin-1, Win1252)";
-    return false;
-  }
+bool applyOptions(const ToolArguments& parsed, int32_t encoding, CsvDefinition& definition, std::string& error) {
+  if (encoding != kEncodingNone) definition.encoding = encoding;
   if (parsed.has("--delimiter") && !delimiterByName(parsed.values.at("--delimiter"), definition.delimiter)) {
     error = "unknown delimiter " + parsed.values.at("--delimiter") + " (COMMA, SEMI, TAB, PIPE, COLON, ASTER)";
     return false;
@@ -63,16 +49,19 @@ int runCsv(const std::vector<std::string>& arguments) {
       !applyThreadsOption(parsed, error)) {
     return usageError(error);
   }
+  int32_t encoding = kEncodingNone;
+  if (!namedEncoding(parsed, encoding, error)) return usageError(error);
   const std::string& in = parsed.positional[0];
   const std::string& out = parsed.positional[1];
   CsvTable table(0, 0);
   OpenedTable opened;
-  if (!openTable(in, table, opened, error)) {
+  // The named encoding is the output's, and the input's when its own is not detected.
+  if (!openTable(in, encoding, table, opened, error)) {
     std::fprintf(stderr, "quillset-bench csv: %s: %s\n", in.c_str(), error.c_str());
     return 1;
   }
   CsvDefinition definition = table.getDefinition();
-  if (!applyOptions(parsed, definition, error)) return usageError(error);
+  if (!applyOptions(parsed, encoding, definition, error)) return usageError(error);
   table.setDefinition(definition);
 
   const auto start = std::chrono::steady_clock::now();
@@ -87,6 +76,9 @@ int runCsv(const std::vector<std::string>& arguments) {
   return 0;
 }
 
-const SubcommandRegistration kCsv{"csv", "csv IN OUT [--encoding NAME] [--delimiter NAME] [--quoting 0|1|2] [--threads N]",
-                                  "open IN and save it as CSV with the given format", runCsv};
+const SubcommandRegistration kCsv{"csv",
+                                  "csv IN OUT [--encoding NAME] [--delimiter NAME] [--quoting 0|1|2] [--threads N]",
+                                  "open IN and save it as CSV with the given format; --encoding also names the "
+                                  "encoding of an IN whose encoding is not detected",
+                                  runCsv};
 }  // namespace

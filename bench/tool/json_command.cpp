@@ -10,16 +10,20 @@ namespace {
 int runJson(const std::vector<std::string>& arguments) {
   ToolArguments parsed;
   std::string error;
-  if (!parseToolArguments(arguments, 2, {"--threads"}, {"--no-header"}, parsed, error) ||
-      !applyThreadsOption(parsed, error)) {
-    std::fprintf(stderr, "quillset-bench json: %s\nusage: quillset-bench json IN OUT [--no-header] [--threads N]\n", error.c_str());
+  int32_t undetected = kEncodingNone;
+  if (!parseToolArguments(arguments, 2, {"--encoding", "--threads"}, {"--no-header"}, parsed, error) ||
+      !applyThreadsOption(parsed, error) || !namedEncoding(parsed, undetected, error)) {
+    std::fprintf(stderr,
+                 "quillset-bench json: %s\nusage: quillset-bench json IN OUT [--no-header] [--encoding NAME] "
+                 "[--threads N]\n",
+                 error.c_str());
     return 2;
   }
   const std::string& in = parsed.positional[0];
   const std::string& out = parsed.positional[1];
   CsvTable table(0, 0);
   OpenedTable opened;
-  if (!openTable(in, table, opened, error)) {
+  if (!openTable(in, undetected, table, opened, error)) {
     std::fprintf(stderr, "quillset-bench json: %s: %s\n", in.c_str(), error.c_str());
     return 1;
   }
@@ -38,6 +42,8 @@ int runJson(const std::vector<std::string>& arguments) {
   return 0;
 }
 
-const SubcommandRegistration kJson{"json", "json IN OUT [--no-header] [--threads N]",
-                                   "open IN and export it as JSON, row 0 as the header unless --no-header", runJson};
+const SubcommandRegistration kJson{"json", "json IN OUT [--no-header] [--encoding NAME] [--threads N]",
+                                   "open IN and export it as JSON, row 0 as the header unless --no-header; "
+                                   "--encoding names the encoding of an IN whose encoding is not detected",
+                                   runJson};
 }  // namespace

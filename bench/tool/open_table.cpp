@@ -6,7 +6,45 @@
 #include "text/platform.h"
 #include "text/platform_files.h"
 
-bool openTable(const std::string& path, CsvTable& table, OpenedTable& opened, std::string& error) {
+namespace {
+constexpr int32_t kWritableEncodings[] = {kEncodingUtf8, kEncodingUtf16Le, kEncodingUtf16Be, kEncodingLatin1,
+                                          kEncodingWindows1252};
+
+// The guessed format with the detected encoding; false when reading failed.
+bool guessFormat(std::istream& input, int64_t size, CsvFormatGuess& guess) {
+  guess = guessCsvDefinition(input);
+  const EncodingGuess encoding = detectEncoding(input, size);
+  guess.definition.encoding = encoding.encoding;
+  guess.definition.skipBytes = encoding.bomLength;
+  return !input.bad();
+}
+
+const char* readError(CsvReadError error) {
+  return error == CsvReadError::kRecordTooWide ? "a record has more fields than a table can hold" : "read error";
+}
+}  // namespace
+
+const char* const kEncodingNames = "UTF-8, UTF-16LE, UTF-16BE, Latin-1, Win1252";
+
+bool encodingByName(const std::string& name, int32_t& encoding) {
+  for (int32_t code : kWritableEncodings) {
+    if (encodingName(code) == name) {
+      encoding = code;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool namedEncoding(const ToolArguments& parsed, int32_t& encoding, std::string& error) {
+  encoding = kEncodingNone;
+  if (!parsed.has("--encoding") || encodingByName(parsed.values.at("--encoding"), encoding)) return true;
+  error = "unknown encoding " + parsed.values.at("--encoding") + " (" + kEncodingNames + ")";
+  return false;
+}
+
+bool openTable(const std::string& path, int32_t undetected, CsvTable& table, OpenedTable& opened,
+               std::string& error) {
   const FileKind kind = fileKind(path);
   if (kind != FileKind::kRegular) {
     error = kind == FileKind::kMissing ? "no such file" : "not a regular file";
@@ -17,23 +55,38 @@ bool openTable(const std::string& path, CsvTable& table, OpenedTable& opened, st
     error = "cannot be opened for reading";
     return false;
   }
-  opened.guess = guessCsvDefinition(input);
-  const EncodingGuess encoding = detectEncoding(input, fileSize(path));
-  opened.guess.definition.encoding = encoding.encoding;
-  opened.guess.definition.skipBytes = encoding.bomLength;
+  if (!guessFormat(input, fileSize(path), opened.guess)) {
+    error = "read error";
+    return false;
+  }
+  CsvDefinition& definition = opened.guess.definition;
+  if (definition.encoding == kEncodingNone) {
+    // Read as UTF-8 such a file gives no rows (or broken text): never guess it.
+    if (undetected == kEncodingNone) {
+      error = std::string("its encoding is not detected (no byte-order mark, and not valid UTF-8 or too large to "
+                          "test); name it with --encoding (") +
+              kEncodingNames + ")";
+      return false;
+    }
+    definition.encoding = undetected;
+  }
 
   CsvRowStore rows;
   CsvLineParser parser;
   const auto start = std::chrono::steady_clock::now();
-  opened.histogram = parser.readCsv(input, rows, opened.guess.definition, 0, true);
+  opened.histogram = parser.readCsv(input, rows, definition, 0, true);
   opened.readSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (input.bad()) {
-    error = "read error";
+  if (parser.error != CsvReadError::kNone) {
+    error = readError(parser.error);
+    return false;
+  }
+  if (rows.rowCount() == 0 || rows.columnCount() == 0) {
+    error = std::string("no rows read in encoding ") + encodingName(definition.encoding);
     return false;
   }
   table.clearRows();
   table.rowStore() = std::move(rows);
   table.syncHeaderCount();
-  table.setDefinition(opened.guess.definition);
+  table.setDefinition(definition);
   return true;
 }

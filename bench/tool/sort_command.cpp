@@ -10,7 +10,7 @@
 namespace {
 const char* const kUsage =
     "usage: quillset-bench sort IN OUT --column N --kind number|text|nocase [--descending] [--threads N]\n"
-    "       [--write-before]\n";
+    "       [--write-before] [--encoding NAME]\n";
 
 int usageError(const std::string& error) {
   std::fprintf(stderr, "quillset-bench sort: %s\n%s", error.c_str(), kUsage);
@@ -38,9 +38,10 @@ bool kindByName(const std::string& name, int& kind) {
 int runSort(const std::vector<std::string>& arguments) {
   ToolArguments parsed;
   std::string error;
-  if (!parseToolArguments(arguments, 2, {"--column", "--kind", "--threads"}, {"--descending", "--write-before"}, parsed,
-                          error) ||
-      !applyThreadsOption(parsed, error)) {
+  int32_t undetected = kEncodingNone;
+  if (!parseToolArguments(arguments, 2, {"--column", "--kind", "--threads", "--encoding"},
+                          {"--descending", "--write-before"}, parsed, error) ||
+      !applyThreadsOption(parsed, error) || !namedEncoding(parsed, undetected, error)) {
     return usageError(error);
   }
   int column = -1;
@@ -55,7 +56,7 @@ int runSort(const std::vector<std::string>& arguments) {
   const std::string& out = parsed.positional[1];
   CsvTable table(0, 0);
   OpenedTable opened;
-  if (!openTable(in, table, opened, error)) {
+  if (!openTable(in, undetected, table, opened, error)) {
     std::fprintf(stderr, "quillset-bench sort: %s: %s\n", in.c_str(), error.c_str());
     return 1;
   }
@@ -81,6 +82,10 @@ int runSort(const std::vector<std::string>& arguments) {
   return 0;
 }
 
-const SubcommandRegistration kSort{"sort", "sort IN OUT --column N --kind number|text|nocase [--descending] [--threads N] [--write-before]",
-                                   "open IN, sort it by one column and save it as CSV", runSort};
+const SubcommandRegistration kSort{"sort",
+                                   "sort IN OUT --column N --kind number|text|nocase [--descending] [--threads N] "
+                                   "[--write-before] [--encoding NAME]",
+                                   "open IN, sort it by one column and save it as CSV; --encoding names the "
+                                   "encoding of an IN whose encoding is not detected",
+                                   runSort};
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/file/csv_type_dialog.h"
 
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Choice.H>
 
 #include <cstdint>
@@ -94,6 +95,15 @@ CsvGrid* addPreviewGrid(const Fl_Window& window, CsvTable* table) {
   return grid;
 }
 
+// Tells, above the preview, why it shows nothing new; hidden until then.
+Fl_Box* addNotice() {
+  auto* notice = new Fl_Box(10, 112, 580, 28);
+  notice->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  notice->labelcolor(themeColor(app.themeName(), "win_text"));
+  notice->hide();
+  return notice;
+}
+
 void rewind(std::istream& stream) {
   stream.clear();
   stream.seekg(0);
@@ -132,8 +142,13 @@ void CsvTypePreview::reparse() {
   if (stream == nullptr || table == nullptr || grid == nullptr) return;
   CsvLineParser parser;
   rewind(*stream);
+  CsvRowStore rows;
+  parser.readCsv(*stream, rows, definition, kPreviewRecords, true);
+  showReadProblem(parser.error);
+  // A read that failed keeps what the preview showed.
+  if (parser.error != CsvReadError::kNone) return;
   table->clearRows();
-  parser.readCsv(*stream, table->rowStore(), definition, kPreviewRecords, true);
+  table->rowStore() = std::move(rows);
   table->syncHeaderCount();
   // The toolkit gives rows and columns added to an empty table its own sizes.
   const bool hadNoRows = grid->rows() == 0;
@@ -142,6 +157,18 @@ void CsvTypePreview::reparse() {
   grid->cols(table->columnCount());
   if (hadNoRows) grid->row_height_all(kPreviewRowHeight);
   if (hadNoColumns) grid->col_width_all(kPreviewColumnWidth);
+}
+
+void CsvTypePreview::showReadProblem(CsvReadError error) {
+  if (notice == nullptr) return;
+  if (error == CsvReadError::kNone) {
+    notice->hide();
+    return;
+  }
+  notice->copy_label(error == CsvReadError::kRecordTooWide
+                         ? ("A row has more than " + std::to_string(kMaxRecordFields) + " fields.").c_str()
+                         : "Could not read the file.");
+  notice->show();
 }
 
 CsvDefinition csvTypeDialog(CsvDefinition definition, std::istream* stream, std::string buttonLabel) {
@@ -164,6 +191,7 @@ CsvDefinition csvTypeDialog(CsvDefinition definition, std::istream* stream, std:
     preview.table = previewTable.get();
     preview.grid = addPreviewGrid(*window, preview.table);
     window->resizable(preview.grid);
+    preview.notice = addNotice();
   }
 
   const CsvDefinition& start = preview.definition;

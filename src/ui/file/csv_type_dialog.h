@@ -8,9 +8,11 @@
 #include <string>
 
 #include "table/csv_definition.h"
+#include "table/csv_reader.h"
 
 class CsvGrid;
 class CsvTable;
+class Fl_Box;
 class Fl_Widget;
 
 // Records shown in the preview.
@@ -23,12 +25,15 @@ class CsvTypePreview {
   CsvTable* table = nullptr;       // the preview table, owned by the dialog
   CsvGrid* grid = nullptr;         // shows table; a child of the dialog window
   CsvDefinition definition;        // being edited: the dialog's result
+  Fl_Box* notice = nullptr;        // tells why a read failed; a child of the dialog window
 
   // Reads the first kPreviewRecords records of the stream from its start,
   // with a fresh parser and the edited definition, short records padded,
-  // into the emptied table, and sizes the grid to it. An unreadable text
-  // leaves the preview empty.
+  // into the emptied table, and sizes the grid to it. A text that gives no
+  // records leaves the preview empty; a read that fails (an I/O error, a
+  // record too wide) leaves the table as it was and says so in the notice.
   void reparse();
+  void showReadProblem(CsvReadError error);
 };
 
 // Runs the dialog modally. With a stream it is 600 x 480 with the preview

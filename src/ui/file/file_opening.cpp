@@ -38,34 +38,31 @@ std::string rowLengthWarning(size_t lengths) {
          "definition.";
 }
 
-// The model reads through the stream buffer, whose read errors arrive as
-// exceptions rather than as the stream's state: both mean "cannot be read".
+// False when reading the file failed: the model leaves the stream bad then.
 bool guessFormat(std::istream& input, int64_t size, CsvDefinition& definition, float& confidence) {
-  try {
-    const CsvFormatGuess guess = guessCsvDefinition(input);
-    definition = guess.definition;
-    confidence = guess.confidence;
-    const EncodingGuess encoding = detectEncoding(input, size);
-    definition.encoding = encoding.encoding;
-    definition.skipBytes = encoding.bomLength;
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  const CsvFormatGuess guess = guessCsvDefinition(input);
+  definition = guess.definition;
+  confidence = guess.confidence;
+  const EncodingGuess encoding = detectEncoding(input, size);
+  definition.encoding = encoding.encoding;
+  definition.skipBytes = encoding.bomLength;
+  return !input.bad();
 }
 
-bool readRows(std::istream& input, const CsvDefinition& definition, CsvRowStore& rows,
-              FieldCountHistogram& histogram) {
-  bool read = true;
+CsvReadError readRows(std::istream& input, const CsvDefinition& definition, CsvRowStore& rows,
+                      FieldCountHistogram& histogram) {
   app.showProcessing("Opening file ...", true);
-  try {
-    histogram = CsvLineParser().readCsv(input, rows, definition, 0, true);
-    read = !input.bad();
-  } catch (const std::exception&) {
-    read = false;
-  }
+  CsvLineParser parser;
+  histogram = parser.readCsv(input, rows, definition, 0, true);
   app.hideProcessing();
-  return read;
+  return parser.error;
+}
+
+std::string readFailure(CsvReadError error) {
+  if (error == CsvReadError::kRecordTooWide) {
+    return "Could not open file: a row has more than " + std::to_string(kMaxRecordFields) + " fields.";
+  }
+  return "Could not open file!";
 }
 
 // Reads the whole file for record; false (the user told why, the status
@@ -73,13 +70,13 @@ bool readRows(std::istream& input, const CsvDefinition& definition, CsvRowStore&
 bool readForWindow(CsvWindow& record, std::istream& input, const CsvDefinition& definition, bool withFormat,
                    CsvRowStore& rows, FieldCountHistogram& histogram) {
   const std::string statusBefore = record.statusText;
-  const bool read = readRows(input, definition, rows, histogram);
+  const CsvReadError error = readRows(input, definition, rows, histogram);
   if (!record.isInUse()) return false;
-  if (read && rows.rowCount() > 0 && rows.columnCount() > 0) return true;
+  if (error == CsvReadError::kNone && rows.rowCount() > 0 && rows.columnCount() > 0) return true;
   // The read's progress texts went with the read.
   record.setStatusText(statusBefore);
-  if (!read) {
-    tell("Could not open file!");
+  if (error != CsvReadError::kNone) {
+    tell(readFailure(error));
   } else {
     tell(withFormat ? "Could not open file with the choosen CSV definition!"
                     : "Could not open file with the guessed CSV definition. Please use 'File > Open with format "

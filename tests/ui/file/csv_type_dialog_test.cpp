@@ -4,6 +4,7 @@
 #include "ui/file/csv_type_dialog.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Help_View.H>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/failing_stream.h"
 #include "table/csv_table.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
@@ -362,6 +364,45 @@ TEST(CsvTypeDialog, PreviewKeepsItsCellSizeAfterAnEmptyRead) {
   EXPECT_EQ(emptyRows, 0);
   EXPECT_EQ(width, 150);
   EXPECT_EQ(height, 24);
+}
+
+TEST(CsvTypeDialog, APreviewReadThatFailsIsShownAndKeepsThePreview) {
+  // Guards against a read error in the preview ending the program: the file
+  // buffer's exception went through the dialog.
+  using Cells = std::vector<std::vector<std::string>>;
+  struct Case {
+    const char* name;
+    bool failFromTheStart;
+    Cells expected;
+  };
+  const std::vector<Case> cases = {
+      {"the first read fails", true, {}},
+      {"a later read fails", false, {{"a", "b"}, {"c", "d"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FailingStream stream("a,b\nc,d\n");
+    if (c.failFromTheStart) stream.buffer().failAtRead(1);
+    Cells shown;
+    bool noticeBefore = true;
+    std::string notice;
+    const CsvDefinition result = runTypeDialog(definitionOf(1, ','), &stream, [&](TypeDialog& d) {
+      const Fl_Box* box = findChild<Fl_Box>(d.window);
+      ASSERT_NE(box, nullptr);
+      noticeBefore = box->visible();
+      if (!c.failFromTheStart) {
+        stream.buffer().failAtRead(1);
+        pick(d.delimiter, 2);
+      }
+      shown = previewCells(d.grid);
+      if (box->visible() && box->label()) notice = box->label();
+      confirmByButton(d);
+    });
+    EXPECT_EQ(noticeBefore, c.failFromTheStart);
+    EXPECT_EQ(notice, "Could not read the file.");
+    EXPECT_EQ(shown, c.expected);
+    EXPECT_FALSE(result.cancelled);
+  }
 }
 
 TEST(CsvTypeDialog, TwoFormsWithTheirLayout) {

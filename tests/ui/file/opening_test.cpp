@@ -1,11 +1,13 @@
 // gtest first: toolkit headers pull in X11 macros (None, Bool).
 #include <gtest/gtest.h>
 
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 
 #include <string>
 #include <vector>
 
+#include "support/read_failure_shim.h"
 #include "ui/support/opening_support.h"
 #include "table/csv_definition.h"
 #include "text/encoding.h"
@@ -241,6 +243,69 @@ TEST(Opening, FilesThatCannotBeReadAreRefusedAndChangeNothing) {
   }
 }
 
+// Reads of a file that fail once its first allowedBytes were read.
+class FailingReads {
+ public:
+  FailingReads(const std::string& path, long long allowedBytes) { failReadsOf(path, allowedBytes); }
+  ~FailingReads() { failReadsOf("", 0); }
+  FailingReads(const FailingReads&) = delete;
+  FailingReads& operator=(const FailingReads&) = delete;
+};
+
+// The type dialog's answer that notes what its notice says and presses Open.
+DialogAnswer noteNoticeAndOpen(std::string& notice) {
+  return [&notice](Fl_Window* dialog) {
+    const Fl_Box* box = findChild<Fl_Box>(dialog);
+    if (box && box->visible() && box->label()) notice = box->label();
+    press("Open")(dialog);
+  };
+}
+
+TEST(Opening, AReadErrorAtAnyStepIsRefusedAndChangesNothing) {
+  // Guards against a read error ending the program: the exception of the
+  // file buffer went through the type dialog's preview.
+  ScratchFolder folder;
+  const std::string path = folder.file("latin1.csv");
+  // Not UTF-8, so that the type dialog and its preview read the file too.
+  const std::string text = "name;city\n\xC9mile;Besan\xE7on\nZo\xEB;Li\xE8ge\n";
+  writeWholeFile(path, text);
+  const long long size = static_cast<long long>(text.size());
+  struct Case {
+    const char* name;
+    long long allowedBytes;  // the guess, the encoding test and the preview each read the whole file
+    bool dialogShown;
+    const char* notice;
+  };
+  const std::vector<Case> cases = {
+      {"while guessing", 10, false, ""},
+      {"while testing the encoding", size + 10, false, ""},
+      {"in the preview", 2 * size + 10, true, "Could not read the file."},
+      {"while reading", 3 * size + 10, true, ""},
+  };
+  TestWindows opened;
+  CsvWindow& current = opened.open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WindowState before = stateOf(current);
+    std::string notice;
+    std::vector<DialogAnswer> answers;
+    if (c.dialogShown) answers.push_back(noteNoticeAndOpen(notice));
+    answers.push_back(press("Okay"));
+    ScriptedDialogs dialogs(answers);
+    {
+      FailingReads failing(path, c.allowedBytes);
+      openThroughMenu(path);
+    }
+    EXPECT_TRUE(dialogs.allAnswered());
+    ASSERT_FALSE(dialogs.seen.empty());
+    EXPECT_EQ(dialogs.seen.back().text, "Could not open file!");
+    EXPECT_EQ(dialogs.seen.size(), c.dialogShown ? 2u : 1u);
+    EXPECT_EQ(notice, c.notice);
+    expectSameState(before, current, c.name);
+    EXPECT_EQ(recordsInUse(), 1);
+  }
+}
+
 TEST(Opening, TheSameFileWrittenAnotherWayOpensASecondTime) {
   ScratchFolder folder;
   const std::string path = folder.file("twice.csv");
@@ -365,6 +430,31 @@ TEST(Reopening, AReadThatYieldsNothingKeepsThePreviousTable) {
   EXPECT_EQ(record.table->getDefinition().delimiter, definition.delimiter);
   EXPECT_TRUE(record.isModified());
   EXPECT_NE(record.statusText, before.status) << "the status line says that the table was kept";
+}
+
+TEST(Reopening, AReadErrorKeepsThePreviousTable) {
+  // Guards against a read error losing the open table, or ending the program.
+  ScratchFolder folder;
+  const std::string path = folder.file("failing.csv");
+  writeWholeFile(path, peopleCsv(','));
+  TestWindows opened;
+  CsvWindow& record = opened.open();
+  {
+    ScriptedDialogs dialogs;
+    openThroughMenu(path);
+  }
+  const WindowState before = stateOf(record);
+  std::string notice;
+  ScriptedDialogs dialogs({noteNoticeAndOpen(notice), press("Okay")});
+  {
+    // The guess and the encoding test read the whole file; the preview fails.
+    FailingReads failing(path, 2 * static_cast<long long>(peopleCsv(',').size()) + 10);
+    app.openFileDialog(true, true);
+  }
+  ASSERT_EQ(dialogs.seen.size(), 2u);
+  EXPECT_EQ(notice, "Could not read the file.");
+  EXPECT_EQ(dialogs.seen[1].text, "Could not open file!");
+  expectSameState(before, record, "failed reread");
 }
 
 TEST(Reopening, CancelOrNoFileChangesNothing) {
