@@ -68,7 +68,7 @@ void CsvRowStore::ChunkList::release() noexcept {
 CsvRowStore::CsvRowStore() = default;
 
 std::pair<size_t, int> CsvRowStore::locate(int row) const {
-  size_t index = lookupHint_;
+  size_t index = lookupHint_.get();
   auto holds = [&](size_t chunk) {
     return chunk < chunks_.size() && row >= chunkStarts_[chunk] &&
            row < chunkStarts_[chunk] + static_cast<int>(chunks_[chunk]->size());
@@ -81,7 +81,7 @@ std::pair<size_t, int> CsvRowStore::locate(int row) const {
       index = static_cast<size_t>(after - chunkStarts_.begin()) - 1;
     }
   }
-  lookupHint_ = index;
+  lookupHint_.set(index);
   return {index, row - chunkStarts_[index]};
 }
 
@@ -111,7 +111,7 @@ void CsvRowStore::rebuildChunkStarts() {
     start += static_cast<int>(chunks_[i]->size());
   }
   rowCount_ = start;
-  lookupHint_ = 0;
+  lookupHint_.set(0);
   if (rowCount_ == 0) {
     // Without rows every layout reads the same.
     resetLayout();
@@ -344,7 +344,7 @@ void CsvRowStore::clear() {
   std::vector<int>().swap(chunkStarts_);
   rowCount_ = 0;
   columnCount_ = 0;
-  lookupHint_ = 0;
+  lookupHint_.set(0);
   resetLayout();
   storedWidth_ = 0;
 }

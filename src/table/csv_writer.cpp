@@ -6,6 +6,8 @@
 
 #include "table/csv_line_encoder.h"
 #include "table/csv_table.h"
+#include "table/model_hooks.h"
+#include "table/parallel_row_writing.h"
 #include "table/row_cell_cursor.h"
 #include "table/safe_output_file.h"
 #include "table/write_progress.h"
@@ -18,7 +20,8 @@ bool isWrittenAsUtf8(int32_t encoding) {
          encoding != kEncodingWindows1252;
 }
 
-void appendEncoded(SafeOutputFile& out, std::string_view line, int32_t encoding) {
+template <class Output>
+void appendEncoded(Output& out, std::string_view line, int32_t encoding) {
   if (isWrittenAsUtf8(encoding)) {
     out.append(line);
   } else {
@@ -51,6 +54,31 @@ int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* 
   const int rows = cells.rowCount();
   const int64_t first = firstRow < 0 ? 0 : firstRow;
   const int64_t last = firstRow < 0 || lastRow < 0 ? int64_t{rows} - 1 : lastRow;
+  if (writeRowsOnWorkers(first, last)) {
+    // The workers read the table, so nothing may change it meanwhile.
+    ModelBusyScope busy;
+    const bool encoded = writeRowsInParallel(
+        out, first, last,
+        [&](int64_t begin, int64_t end, std::string& bytes) {
+          std::string rowScratch;
+          RowCellReader rangeReader(cells);
+          for (int64_t index = begin; index < end; ++index) {
+            const int row = static_cast<int>(index);
+            if (onlyFlagged && !isRowFlagged(row)) continue;
+            cells.prefetchRow(row + kRowsFetchedAhead);
+            appendEncoded(bytes, encoder.encodeRow(rowScratch, rangeReader.rowInColumnOrder(row), cells.columnCount()),
+                          encoding);
+            bytes += lineBreak;
+          }
+          return int64_t{-1};
+        },
+        [&](int64_t begin, int64_t end) {
+          for (int64_t row = firstReportAtOrAfter(begin); row < end; row += kProgressEveryRows) {
+            if (!onlyFlagged || isRowFlagged(static_cast<int>(row))) reportSavedLines(callback, data, static_cast<int>(row));
+          }
+        });
+    return encoded && out.commit() ? 0 : 1;
+  }
   for (int64_t index = first; index <= last && !out.failed(); ++index) {
     const int row = static_cast<int>(index);
     if (onlyFlagged && !isRowFlagged(row)) continue;

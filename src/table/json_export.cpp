@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "table/csv_table.h"
+#include "table/model_hooks.h"
+#include "table/parallel_row_writing.h"
 #include "table/row_cell_cursor.h"
 #include "table/safe_output_file.h"
 #include "table/write_progress.h"
@@ -158,7 +160,10 @@ class JsonRowWriter {
         return true;
       }
       if (number.kind == 2 && !staysText(cell, number)) {
-        out += nlohmann::json(number.floatValue).dump();
+        // The library's own shortest form, as its serialiser writes a double.
+        char digits[64];
+        const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, number.floatValue);
+        out.append(digits, static_cast<size_t>(end - digits));
         return true;
       }
     }
@@ -179,9 +184,35 @@ int CsvTable::exportJson(const std::string& path, ProgressCallback callback, voi
   if (!out.open(path)) return 1;
   const int rows = cells.rowCount();
   const int columns = cells.columnCount();
+  std::string line = "[";
+  if (writeRowsOnWorkers(0, int64_t{rows} - 1)) {
+    // The workers read the table, so nothing may change it meanwhile.
+    ModelBusyScope busy;
+    out.append(line);
+    const bool encoded = writeRowsInParallel(
+        out, 0, int64_t{rows} - 1,
+        [&](int64_t begin, int64_t end, std::string& bytes) {
+          JsonRowWriter rangeWriter(*this, detectTypes);
+          RowCellReader rangeReader(cells);
+          for (int64_t index = begin; index < end; ++index) {
+            const int row = static_cast<int>(index);
+            cells.prefetchRow(row + kRowsFetchedAhead);
+            if (!rangeWriter.appendRow(bytes, rangeReader.rowInColumnOrder(row), columns, hasHeader)) return index;
+            if (row + 1 < rows) bytes += ',';
+          }
+          return int64_t{-1};
+        },
+        [&](int64_t begin, int64_t end) {
+          for (int64_t row = firstReportAtOrAfter(begin); row < end && row + 1 < rows; row += kProgressEveryRows) {
+            reportSavedLines(callback, data, static_cast<int>(row));
+          }
+        });
+    if (!encoded) return 1;
+    out.append("]\n");
+    return out.commit() ? 0 : 1;
+  }
   JsonRowWriter writer(*this, detectTypes);
   RowCellReader reader(cells);
-  std::string line = "[";
   for (int row = 0; row < rows && !out.failed(); ++row) {
     // Fetched anew for every row: the progress callback may run events that
     // change the table, and a row past the end reads as empty cells.

@@ -58,8 +58,8 @@ void takeKeyRange(const std::vector<SharedRow*>& rows, int field, int kind, size
 SortKeys takeKeys(const std::vector<SharedRow*>& rows, int field, int kind, const std::function<void()>& duty) {
   SortKeys keys;
   keys.entries.resize(rows.size());
-  const size_t tasks = worthThreads(rows.size(), kKeyRowsPerTask) ? (rows.size() + kKeyRowsPerTask - 1) / kKeyRowsPerTask
-                                                                   : 1;
+  const size_t perTask = workPerTask(kKeyRowsPerTask);
+  const size_t tasks = worthThreads(rows.size(), kKeyRowsPerTask) ? (rows.size() + perTask - 1) / perTask : 1;
   keys.foldedText.resize(tasks);
   auto range = [&](size_t task) {
     const size_t begin = task * rows.size() / tasks;
@@ -90,7 +90,8 @@ std::vector<SharedRow> gatherRows(const std::vector<SharedRow*>& rows, const std
   if (!parallel) {
     range(0, 1);
   } else {
-    const size_t tasks = (entries.size() + kKeyRowsPerTask - 1) / kKeyRowsPerTask;
+    const size_t perTask = workPerTask(kKeyRowsPerTask);
+    const size_t tasks = (entries.size() + perTask - 1) / perTask;
     // No event pass: the rows moved out would draw as empty cells.
     runTasks(tasks, [&](size_t task) { range(task, tasks); }, [] {});
   }

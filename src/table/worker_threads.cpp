@@ -21,7 +21,8 @@ struct TaskBoard {
   std::mutex lock;
   std::condition_variable changed;
   std::vector<char> ended;
-  size_t next = 0;  // first task not yet taken
+  size_t next = 0;      // first task not yet taken
+  size_t reported = 0;  // tasks handed to done so far
 };
 }  // namespace
 
@@ -32,10 +33,13 @@ int workerThreads() {
 
 void setWorkerThreads(int count) { forcedThreads.store(std::max(0, count)); }
 
-bool worthThreads(size_t items, size_t perThread) {
+size_t workPerTask(size_t perThread) {
   const size_t smallest = smallestWork.load();
-  if (smallest > 0) perThread = std::min(perThread, smallest);
-  return workerThreads() > 1 && items >= 2 * perThread;
+  return smallest > 0 ? std::min(perThread, smallest) : perThread;
+}
+
+bool worthThreads(size_t items, size_t perThread) {
+  return workerThreads() > 1 && items >= 2 * workPerTask(perThread);
 }
 
 void setSmallestParallelWork(size_t items) { smallestWork.store(items); }
@@ -45,7 +49,7 @@ void runTasks(size_t count, const std::function<void(size_t)>& task, const std::
 }
 
 void runTasksInOrder(size_t count, const std::function<void(size_t)>& task, const std::function<void(size_t)>& done,
-                     const std::function<void()>& duty) {
+                     const std::function<void()>& duty, size_t ahead) {
   if (count == 0) return;
   TaskBoard board;
   board.ended.assign(count, 0);
@@ -53,7 +57,8 @@ void runTasksInOrder(size_t count, const std::function<void(size_t)>& task, cons
     for (;;) {
       size_t mine;
       {
-        std::lock_guard<std::mutex> hold(board.lock);
+        std::unique_lock<std::mutex> hold(board.lock);
+        if (ahead > 0) board.changed.wait(hold, [&] { return board.next == count || board.next < board.reported + ahead; });
         if (board.next == count) return;
         mine = board.next++;
       }
@@ -62,7 +67,7 @@ void runTasksInOrder(size_t count, const std::function<void(size_t)>& task, cons
         std::lock_guard<std::mutex> hold(board.lock);
         board.ended[mine] = 1;
       }
-      board.changed.notify_one();
+      board.changed.notify_all();
     }
   };
   const size_t threads = std::min(count, static_cast<size_t>(workerThreads()));
@@ -80,6 +85,9 @@ void runTasksInOrder(size_t count, const std::function<void(size_t)>& task, cons
     }
     if (ready) {
       done(reported++);
+      std::lock_guard<std::mutex> hold(board.lock);
+      board.reported = reported;
+      board.changed.notify_all();
     }
     if (std::chrono::steady_clock::now() >= slice) {
       duty();

@@ -22,6 +22,8 @@ bool worthThreads(size_t items, size_t perThread);
 // Lowers every perThread to at most items (0 restores them), so that tests
 // run the parallel paths, block edges and all, on small inputs.
 void setSmallestParallelWork(size_t items);
+// The share of work a task takes: perThread, or less under that override.
+size_t workPerTask(size_t perThread);
 
 // How long the calling thread waits for workers before it runs its duty
 // again: short enough that the interface answers as it does today.
@@ -35,6 +37,8 @@ void runTasks(size_t count, const std::function<void(size_t)>& task, const std::
 
 // Like runTasks, but the calling thread also hears of each task as it ends,
 // in task order: done(i) runs on the calling thread once tasks 0..i have all
-// ended, so results can be joined in order while later tasks still run.
+// ended, so results can be joined in order while later tasks still run. No
+// task starts more than ahead tasks after the last one done, which bounds
+// the results held at once (0: no bound).
 void runTasksInOrder(size_t count, const std::function<void(size_t)>& task, const std::function<void(size_t)>& done,
-                     const std::function<void()>& duty);
+                     const std::function<void()>& duty, size_t ahead = 0);
