@@ -111,6 +111,8 @@ class CsvApplication {
   void setTheme(std::string name);
   // The long-operation bracket of the current window (processing_window.cpp).
   void showProcessing(std::string message, bool force);
+  // The same bracket for the record of index, current or not.
+  void showProcessingFor(int index, std::string message, bool force);
   void hideProcessing();
 
   // Fields, in the order of their owners' use; read and written by name by

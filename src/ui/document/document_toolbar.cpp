@@ -6,6 +6,7 @@
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
+#include "ui/edit/row_column_commands.h"
 #include "ui/file/file_saving.h"
 #include "ui/widgets/widgets.h"
 
@@ -64,13 +65,13 @@ void CsvWindow::buildToolbar() {
   addSeparator(toolbar);
   addIconButton(toolbar, "Information", kInformationImage);
   addSeparator(toolbar);
-  addIconButton(toolbar, "Add Column Left", kAddColumnLeftImage);
-  addIconButton(toolbar, "Add Column Right", kAddColumnRightImage);
-  addIconButton(toolbar, "Add Row Above", kAddRowAboveImage);
-  addIconButton(toolbar, "Add Row Below", kAddRowBelowImage);
+  addIconButton(toolbar, "Add Column Left", kAddColumnLeftImage, addColumnLeftCB, this);
+  addIconButton(toolbar, "Add Column Right", kAddColumnRightImage, addColumnRightCB, this);
+  addIconButton(toolbar, "Add Row Above", kAddRowAboveImage, addRowAboveCB, this);
+  addIconButton(toolbar, "Add Row Below", kAddRowBelowImage, addRowBelowCB, this);
   addSeparator(toolbar);
-  addIconButton(toolbar, "Delete Column(s)", kDeleteColumnImage);
-  addIconButton(toolbar, "Delete Row(s)", kDeleteRowImage);
+  addIconButton(toolbar, "Delete Column(s)", kDeleteColumnImage, deleteColumnsCB, this);
+  addIconButton(toolbar, "Delete Row(s)", kDeleteRowImage, deleteRowsCB, this);
   addSeparator(toolbar);
   formatButton = addToolbarButton(toolbar, formatLabel.c_str(), nullptr, nullptr, grid, 0, formatLabel, 10);
   formatButton->labeltype(plainLabelType());

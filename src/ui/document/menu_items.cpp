@@ -12,6 +12,11 @@
 #include "ui/file/csv_type_dialog.h"
 #include "ui/view/header_row_switch.h"
 #include "ui/edit/undo_history.h"
+#include "ui/data/consistency_check.h"
+#include "ui/data/flag_commands.h"
+#include "ui/edit/row_column_commands.h"
+#include "ui/view/flagged_row_jumps.h"
+#include "ui/view/font_size.h"
 
 namespace {
 
@@ -46,36 +51,36 @@ const std::vector<MenuItemSpec> kMenuItems = {
     {"&Edit/&Paste with format ...", FL_CTRL + FL_SHIFT + 'v', 0, nullptr},
     {"&Edit/&Paste into Selection", FL_ALT + 'v', kDivider, nullptr},
     {"&Edit/&Edit cell ...", FL_F + 2, kDivider, nullptr},
-    {"&Edit/&Move Column(s) Left", FL_CTRL + FL_ALT + 'k', 0, nullptr},
-    {"&Edit/&Move Column(s) Right", FL_CTRL + FL_ALT + 'l', kDivider, nullptr},
-    {"&Edit/&Insert Row Above", 0, 0, nullptr},
-    {"&Edit/&Insert Row Below", 0, 0, nullptr},
-    {"&Edit/&Insert Column Left", 0, 0, nullptr},
-    {"&Edit/&Insert Column Right", 0, kDivider, nullptr},
-    {"&Edit/&Delete Row(s)", 0, 0, nullptr},
-    {"&Edit/&Delete Column(s)", 0, kDivider, nullptr},
+    {"&Edit/&Move Column(s) Left", FL_CTRL + FL_ALT + 'k', 0, [] { moveColumns(false); }},
+    {"&Edit/&Move Column(s) Right", FL_CTRL + FL_ALT + 'l', kDivider, [] { moveColumns(true); }},
+    {"&Edit/&Insert Row Above", 0, 0, [] { addRow(true); }},
+    {"&Edit/&Insert Row Below", 0, 0, [] { addRow(false); }},
+    {"&Edit/&Insert Column Left", 0, 0, [] { addColumn(true); }},
+    {"&Edit/&Insert Column Right", 0, kDivider, [] { addColumn(false); }},
+    {"&Edit/&Delete Row(s)", 0, 0, deleteRows},
+    {"&Edit/&Delete Column(s)", 0, kDivider, deleteColumns},
     {"&Edit/&Split Column ...", 0, 0, nullptr},
     {"&Edit/&Merge Columns ...", 0, kDivider, nullptr},
     {"&Edit/&Disable Undo ...", 0, kDivider, [] { disableUndoCB(nullptr, nullptr); }},
     {"&Edit/&Preferences...", 0, kDivider, nullptr},
     {"&Data/&Find ...", FL_CTRL + 'f', kDivider, nullptr},
     {"&Data/&Sort ...", FL_ALT + 's', kDivider, nullptr},
-    {"&Data/&Flag Selected Row(s) ...", 0, 0, nullptr},
-    {"&Data/&Unflag Row(s) ...", 0, 0, nullptr},
-    {"&Data/&Invert Flagged Row(s)", 0, kDivider, nullptr},
-    {"&Data/&Delete Flagged Row(s) ...", 0, kDivider, nullptr},
+    {"&Data/&Flag Selected Row(s) ...", 0, 0, flagSelectedRows},
+    {"&Data/&Unflag Row(s) ...", 0, 0, unflagRows},
+    {"&Data/&Invert Flagged Row(s)", 0, kDivider, invertFlags},
+    {"&Data/&Delete Flagged Row(s) ...", 0, kDivider, deleteFlaggedRows},
     {"&Data/&Export Flagged Row(s) ...", 0, kDivider, [] { exportFlaggedRowsCB(nullptr, nullptr); }},
-    {"&Data/&Check Data Consistency ...", FL_ALT + 'c', 0, nullptr},
+    {"&Data/&Check Data Consistency ...", FL_ALT + 'c', 0, checkDataConsistency},
     {"&Macro/&Execute Macro ...", FL_CTRL + 'e', 0, nullptr},
     {"&View/&Switch Header Row", FL_CTRL + FL_SHIFT + 'h', kDivider, [] { switchHeaderRowCB(nullptr, nullptr); }},
     {"&View/&Arrange Columns", FL_CTRL + FL_SHIFT + 'c', kDivider, [] { arrangeColumnsCB(nullptr, nullptr); }},
     {"&View/&Jump to Cell ...", FL_CTRL + 'l', 0, nullptr},
-    {"&View/&Jump to Previous Flagged Row ...", FL_CTRL + FL_SHIFT + 'j', 0, nullptr},
-    {"&View/&Jump to Next Flagged Row ...", FL_CTRL + 'j', kDivider, nullptr},
+    {"&View/&Jump to Previous Flagged Row ...", FL_CTRL + FL_SHIFT + 'j', 0, [] { jumpToFlaggedRow(false); }},
+    {"&View/&Jump to Next Flagged Row ...", FL_CTRL + 'j', kDivider, [] { jumpToFlaggedRow(true); }},
     {"&View/&Font", 0, FL_SUBMENU | kDivider, nullptr},
-    {"&View/&Default Font Size", FL_CTRL + '0', 0, nullptr},
-    {"&View/&Bigger Font", FL_CTRL + '+', 0, nullptr},
-    {"&View/&Smaller Font", FL_CTRL + '-', kDivider, nullptr},
+    {"&View/&Default Font Size", FL_CTRL + '0', 0, [] { changeFontSize(0); }},
+    {"&View/&Bigger Font", FL_CTRL + '+', 0, [] { changeFontSize(1); }},
+    {"&View/&Smaller Font", FL_CTRL + '-', kDivider, [] { changeFontSize(-1); }},
     {"&View/&Themes/&Bright", 0, kRadio, brightThemeCommand},
     {"&View/&Themes/&Dark", 0, kRadio, darkThemeCommand},
     {"&View/&Themes/&Solarized Bright", 0, kRadio, solarizedBrightThemeCommand},

@@ -3,6 +3,8 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 
+#include <utility>
+
 #include "table/csv_table.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
@@ -29,13 +31,17 @@ CsvGrid* gridOf(int index) {
 }  // namespace
 
 void CsvApplication::showProcessing(std::string message, bool force) {
-  // currentWindow is -1 once the last window has closed.
-  const CsvTable* table = currentWindow >= 0 && currentWindow < kMaxWindows ? windows[currentWindow].table : nullptr;
+  showProcessingFor(currentWindow, std::move(message), force);
+}
+
+void CsvApplication::showProcessingFor(int index, std::string message, bool force) {
+  // The index is -1 once the last window has closed.
+  const CsvTable* table = index >= 0 && index < kMaxWindows ? windows[index].table : nullptr;
   const int rows = table != nullptr ? table->rowCount() : 0;
   if (rows <= kProcessingRowLimit && !force) return;
 
-  if (CsvGrid* grid = gridOf(currentWindow)) grid->setInputEnabled(false);
-  bracketWindow = currentWindow;
+  if (CsvGrid* grid = gridOf(index)) grid->setInputEnabled(false);
+  bracketWindow = index;
   if (processingWindow == nullptr || processingLabel == nullptr) return;
 
   const std::string colors = themeName();

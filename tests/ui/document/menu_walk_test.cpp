@@ -11,39 +11,21 @@
 
 namespace {
 
-// Items whose commands come with the row, column, flag, cell, clipboard,
-// sort, search, macro and update-check commands.
+// Items whose commands come with the cell, clipboard, sort, search, macro
+// and update-check commands.
 const std::set<std::string> kLaterItems = {
     "&Edit/&Copy",
     "&Edit/&Paste",
     "&Edit/&Paste with format ...",
     "&Edit/&Paste into Selection",
     "&Edit/&Edit cell ...",
-    "&Edit/&Move Column(s) Left",
-    "&Edit/&Move Column(s) Right",
-    "&Edit/&Insert Row Above",
-    "&Edit/&Insert Row Below",
-    "&Edit/&Insert Column Left",
-    "&Edit/&Insert Column Right",
-    "&Edit/&Delete Row(s)",
-    "&Edit/&Delete Column(s)",
     "&Edit/&Split Column ...",
     "&Edit/&Merge Columns ...",
     "&Edit/&Preferences...",
     "&Data/&Find ...",
     "&Data/&Sort ...",
-    "&Data/&Flag Selected Row(s) ...",
-    "&Data/&Unflag Row(s) ...",
-    "&Data/&Invert Flagged Row(s)",
-    "&Data/&Delete Flagged Row(s) ...",
-    "&Data/&Check Data Consistency ...",
     "&Macro/&Execute Macro ...",
     "&View/&Jump to Cell ...",
-    "&View/&Jump to Previous Flagged Row ...",
-    "&View/&Jump to Next Flagged Row ...",
-    "&View/&Default Font Size",
-    "&View/&Bigger Font",
-    "&View/&Smaller Font",
     "&Help/&About ...",
     "&Help/&Check for Updates",
 };
@@ -86,8 +68,9 @@ TEST(MenuWalk, EveryCommandRunsOnASmallTable) {
     ScriptedDialogs dialogs(closeEverything());
     record->menu()->picked(itemAt(record->menu(), item.path));
     EXPECT_FALSE(dialogs.timedOut) << item.path << ": a dialog did not end";
+    const bool addsColumn = menuItemText(item.path).rfind("&Insert Column", 0) == 0;
     if (record->isInUse()) {
-      EXPECT_EQ(record->table->columnCount(), 2) << item.path;
+      EXPECT_EQ(record->table->columnCount(), addsColumn ? 3 : 2) << item.path;
     }
   }
   app.recentFiles = savedRecent;

@@ -1,0 +1,56 @@
+#include "ui/document/document_command.h"
+
+#include <FL/Fl.H>
+
+#include <utility>
+
+#include "ui/app/csv_application.h"
+#include "ui/document/csv_grid.h"
+#include "ui/document/csv_window.h"
+#include "ui/widgets/dialogs.h"
+#include "ui/widgets/widgets.h"
+
+namespace {
+constexpr int kButtonWidth = 100;
+constexpr int kDialogHeight = 140;
+}  // namespace
+
+CsvWindow* currentDocument() {
+  const int index = app.currentWindowIndex();
+  if (index < 0 || index >= kMaxWindows || !windows[index].isInUse()) return nullptr;
+  return &windows[index];
+}
+
+LongOperation::LongOperation(CsvWindow& record, std::string message) {
+  app.showProcessingFor(app.windowIndexOf(record.window), std::move(message), false);
+}
+
+LongOperation::~LongOperation() { app.hideProcessing(); }
+
+void finishInlineEdit(CsvWindow& record) {
+  if (record.grid->isEditing()) record.grid->commitEdit(true);
+}
+
+void forgetSearchHit() {
+  app.lastMatchCol = -1;
+  app.lastMatchRow = -1;
+  if (app.findWindow) app.findWindow->hide();
+}
+
+void markChanged(CsvWindow& record) {
+  record.setModified(true);
+  record.setHasContent(true);
+}
+
+void refreshGrid(CsvWindow& record) {
+  record.updateGridSize();
+  Fl::check();
+}
+
+void showNotice(const std::string& title, const std::string& text, const std::string& button) {
+  messageDialog(title, text, {button}, kButtonWidth, kDialogHeight);
+}
+
+bool askYesNo(const std::string& title, const std::string& text) {
+  return messageDialog(title, text, {"Yes", "No"}, kButtonWidth, kDialogHeight) == 0;
+}
