@@ -192,8 +192,10 @@ void CsvWindow::setModified(bool m) {
 
 void CsvWindow::updateGridSize() {
   table->syncHeaderCount();
-  grid->rows(table->rowCount());
-  grid->cols(table->columnCount());
+  // Each count the toolkit table is given makes it add up every row height
+  // again (some 15 ms for 13 million rows): give it only what changed.
+  if (grid->rows() != table->rowCount()) grid->rows(table->rowCount());
+  if (grid->cols() != table->columnCount()) grid->cols(table->columnCount());
   grid->redraw();
 }
 
