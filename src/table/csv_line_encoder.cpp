@@ -13,15 +13,45 @@ namespace {
 // reach this far past the bytes it copies.
 constexpr size_t kVectorSlack = 16;
 
-// Room for the worst case: a cell grows to twice its bytes plus two quotes,
-// so a row of n bytes in any number of fields gives at most 3n + 2 bytes, and
-// each cell added for a short row at most three.
-char* reserve(std::string& buffer, size_t bytes, size_t cells) {
-  const size_t worst = 3 * bytes + 3 * cells + 2 + kVectorSlack;
-  if (buffer.size() < worst) buffer.resize(worst);
-  return buffer.data();
-}
+}  // namespace
 
+// The output of one line in a buffer that keeps room for what the line can
+// still need: first the line's bytes and a delimiter for each cell a short
+// row lacks; every quoted cell then widens it by its two quotes and the
+// characters it doubles. A line of gigabytes thus costs about its own size.
+class CsvLineEncoder::LineRoom {
+ public:
+  LineRoom(std::string& buffer, size_t bytes, size_t cells) : buffer_(buffer), budget_(bytes + cells + 2) { fit(); }
+  char* begin() { return buffer_.data(); }
+  // Room for extra more bytes; out, a position in the buffer, comes back
+  // valid after the buffer moved.
+  char* widen(char* out, size_t extra) {
+    const auto used = static_cast<size_t>(out - buffer_.data());
+    budget_ += extra;
+    fit();
+    return buffer_.data() + used;
+  }
+
+ private:
+  void fit() {
+    const size_t needed = budget_ + kVectorSlack;
+    if (buffer_.size() >= needed) return;
+    // An eighth more than needed leaves room for the cells that widen it
+    // later, and keeps the copies of a line that grows often linear.
+    const size_t size = needed + needed / 8;
+    // An exact capacity: std::string's own growth would double it.
+    std::string grown;
+    grown.reserve(size);
+    grown.assign(buffer_);
+    grown.resize(size);
+    buffer_.swap(grown);
+  }
+
+  std::string& buffer_;
+  size_t budget_;
+};
+
+namespace {
 #if defined(__SSE2__)
 // Bits set in a 16-bit mask, without relying on a popcount instruction.
 int bitCount16(unsigned mask) {
@@ -76,9 +106,17 @@ bool CsvLineEncoder::needsQuoting(bool empty, unsigned char seen) const {
   return (seen & kForcesQuotes) != 0;
 }
 
-char* CsvLineEncoder::writeField(char* out, const char* begin, const char* end) const {
+size_t CsvLineEncoder::doubledIn(const char* begin, const char* end) const {
+  size_t count = 0;
+  for (const char* p = begin; p < end; ++p) count += (classOf(*p) & kDoubled) != 0;
+  return count;
+}
+
+char* CsvLineEncoder::writeField(LineRoom& room, char* out, const char* begin, const char* end) const {
   const unsigned char seen = classesOf(begin, end);
   const bool quoted = needsQuoting(begin == end, seen);
+  const size_t extra = (quoted ? 2 : 0) + ((seen & kDoubled) ? doubledIn(begin, end) : 0);
+  if (extra > 0) out = room.widen(out, extra);
   if (quoted) *out++ = quote_;
   if (seen & kDoubled) {
     for (const char* p = begin; p < end; ++p) {
@@ -97,29 +135,29 @@ std::string CsvLineEncoder::encodeCells(const std::vector<std::string>& cells) c
   size_t bytes = 0;
   for (const auto& cell : cells) bytes += cell.size();
   std::string line;
-  char* out = reserve(line, bytes, cells.size());
-  const char* const begin = out;
+  LineRoom room(line, bytes, cells.size());
+  char* out = room.begin();
   for (size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) *out++ = delimiter_;
-    out = writeField(out, cells[i].data(), cells[i].data() + cells[i].size());
+    out = writeField(room, out, cells[i].data(), cells[i].data() + cells[i].size());
   }
-  line.resize(static_cast<size_t>(out - begin));
+  line.resize(static_cast<size_t>(out - room.begin()));
   return line;
 }
 
 std::string_view CsvLineEncoder::encodeCellByCell(std::string& scratch, std::string_view row,
                                                   int columnCount) const {
-  char* out = reserve(scratch, row.size(), static_cast<size_t>(columnCount));
-  const char* const begin = out;
+  LineRoom room(scratch, row.size(), static_cast<size_t>(columnCount));
+  char* out = room.begin();
   const char* p = row.data();
   const char* const end = p + row.size();
   for (int col = 0; col < columnCount; ++col) {
     if (col > 0) *out++ = delimiter_;
     const char* const cellEnd = findSeparator(p, end);
-    out = writeField(out, p, cellEnd);
+    out = writeField(room, out, p, cellEnd);
     p = cellEnd < end ? cellEnd + 1 : end;  // a short row yields empty cells
   }
-  return {begin, static_cast<size_t>(out - begin)};
+  return {room.begin(), static_cast<size_t>(out - room.begin())};
 }
 
 // Copies bytes from p with every separator turned into the delimiter, up to
@@ -172,8 +210,8 @@ const char* CsvLineEncoder::copyPlainRun(const char* p, const char* end, char*& 
 std::string_view CsvLineEncoder::encodeRow(std::string& scratch, std::string_view row, int columnCount) const {
   // Mode 2 looks at every cell's digits, mode 1 quotes every cell.
   if (quoting_ == kQuoteAllFields || quoting_ == kQuoteAllStrings) return encodeCellByCell(scratch, row, columnCount);
-  char* out = reserve(scratch, row.size(), static_cast<size_t>(columnCount));
-  const char* const begin = out;
+  LineRoom room(scratch, row.size(), static_cast<size_t>(columnCount));
+  char* out = room.begin();
   const char* const rowStart = row.data();
   const char* const end = rowStart + row.size();
   const char* p = rowStart;
@@ -184,10 +222,10 @@ std::string_view CsvLineEncoder::encodeRow(std::string& scratch, std::string_vie
     const char* cellStart = p;
     while (cellStart > rowStart && cellStart[-1] != kFieldSeparator) --cellStart;
     const char* const cellEnd = findSeparator(p, end);
-    out = writeField(out - (p - cellStart), cellStart, cellEnd);
+    out = writeField(room, out - (p - cellStart), cellStart, cellEnd);
     p = cellEnd;
   }
   // Rows of another length than the table's are the rare case.
   if (separators + 1 != columnCount) return encodeCellByCell(scratch, row, columnCount);
-  return {begin, static_cast<size_t>(out - begin)};
+  return {room.begin(), static_cast<size_t>(out - room.begin())};
 }

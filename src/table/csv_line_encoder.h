@@ -21,7 +21,8 @@ class CsvLineEncoder {
 
   // The line of exactly columnCount cells of a stored row (fields joined by
   // 0xFA; missing fields read as empty cells, surplus ones are left out).
-  // The view points into scratch, which the call may grow.
+  // The view points into scratch, which the call grows in steps to what the
+  // line needs (about its own size unless many characters are doubled).
   std::string_view encodeRow(std::string& scratch, std::string_view row, int columnCount) const;
 
   std::string encodeCells(const std::vector<std::string>& cells) const;
@@ -33,9 +34,11 @@ class CsvLineEncoder {
   unsigned char classOf(char byte) const { return classes_[static_cast<unsigned char>(byte)]; }
   unsigned char classesOf(const char* begin, const char* end) const;
   bool needsQuoting(bool empty, unsigned char seen) const;
+  class LineRoom;
   std::string_view encodeCellByCell(std::string& scratch, std::string_view row, int columnCount) const;
   const char* copyPlainRun(const char* p, const char* end, char*& out, int& separators) const;
-  char* writeField(char* out, const char* begin, const char* end) const;
+  size_t doubledIn(const char* begin, const char* end) const;
+  char* writeField(LineRoom& room, char* out, const char* begin, const char* end) const;
 
   unsigned char classes_[256] = {};
   char quote_;

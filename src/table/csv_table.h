@@ -83,8 +83,9 @@ class CsvTable {
   bool isNumericColumn(int col, int sampleRows) const;
   int columnTextStats(int col, int sampleRows) const;
 
-  // CSV writer. saveCsv returns 0 when written, 1 when it failed; a failed
-  // write leaves an existing file at path untouched.
+  // CSV writer. saveCsv returns 0 when written, 1 when it failed (the file
+  // cannot be written, or memory ran out); a failed write leaves an existing
+  // file at path untouched and removes what it wrote.
   int saveCsv(const std::string& path, ProgressCallback callback, void* data, bool onlyFlagged, int firstRow,
               int lastRow) const;
   static std::string joinCsvLine(const std::vector<std::string>& cells, CsvDefinition definition);
@@ -92,8 +93,9 @@ class CsvTable {
   static bool needsQuoting(const std::string& cell, const CsvDefinition& definition);
   static std::string encodeForOutput(const std::string& text, int32_t encoding);
 
-  // JSON export: 0 written, 1 failed (file not writable, or text not valid
-  // UTF-8); a failed export leaves an existing file at path untouched.
+  // JSON export: 0 written, 1 failed (file not writable, text not valid
+  // UTF-8, or memory ran out); a failed export leaves an existing file at
+  // path untouched and removes what it wrote.
   int exportJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes) const;
 
   // Search: find, match and replace by plain text (case folded when case is
@@ -146,4 +148,10 @@ class CsvTable {
   CsvDefinition definition;
   bool hasHeader = false;
   std::vector<int> searchArea;
+
+ private:
+  // The writes behind saveCsv and exportJson; they may throw when memory runs out.
+  bool writeCsv(const std::string& path, ProgressCallback callback, void* data, bool onlyFlagged, int firstRow,
+                int lastRow) const;
+  bool writeJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes) const;
 };

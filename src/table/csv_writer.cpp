@@ -2,6 +2,8 @@
 // format, and the single-line form that the clipboard uses.
 #include <cstdint>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 
 #include "table/csv_line_encoder.h"
@@ -20,12 +22,32 @@ bool isWrittenAsUtf8(int32_t encoding) {
          encoding != kEncodingWindows1252;
 }
 
+// Lines are converted in pieces of about this size, so that a huge cell
+// never needs a converted copy of its whole line.
+constexpr size_t kConversionPieceBytes = size_t(1) << 20;
+
+void appendConverted(std::string_view text, int32_t encoding, std::string& out) {
+  if (encoding == kEncodingUtf16Le || encoding == kEncodingUtf16Be) {
+    appendUtf8AsUtf16(text, encoding == kEncodingUtf16Be, out);
+  } else {
+    appendUtf8AsSingleByte(text, encoding == kEncodingWindows1252, out);
+  }
+}
+
+// Appends line in the encoding to out: a SafeOutputFile, or the bytes of a
+// range of rows that a worker encodes.
 template <class Output>
-void appendEncoded(Output& out, std::string_view line, int32_t encoding) {
+void appendEncoded(Output& out, std::string_view line, int32_t encoding, std::string& converted) {
   if (isWrittenAsUtf8(encoding)) {
     out.append(line);
-  } else {
-    out.append(CsvTable::encodeForOutput(std::string(line), encoding));
+    return;
+  }
+  while (!line.empty()) {
+    const size_t cut = utf8PieceEnd(line, kConversionPieceBytes);
+    converted.clear();
+    appendConverted(line.substr(0, cut), encoding, converted);
+    out.append(converted);
+    line.remove_prefix(cut);
   }
 }
 
@@ -39,14 +61,28 @@ std::string_view byteOrderMark(int32_t encoding) {
 
 int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* data, bool onlyFlagged, int firstRow,
                       int lastRow) const {
+  // Running out of memory is a failed write like any other: the output
+  // file's destructor removes what was written, and the old file stays.
+  try {
+    return writeCsv(path, callback, data, onlyFlagged, firstRow, lastRow) ? 0 : 1;
+  } catch (const std::bad_alloc&) {
+    return 1;
+  } catch (const std::length_error&) {
+    return 1;
+  }
+}
+
+bool CsvTable::writeCsv(const std::string& path, ProgressCallback callback, void* data, bool onlyFlagged,
+                        int firstRow, int lastRow) const {
   SafeOutputFile out;
-  if (!out.open(path)) return 1;
+  if (!out.open(path)) return false;
   const int32_t encoding = definition.encoding;
   const CsvLineEncoder encoder(definition);
   const std::string lineBreak = encodeForOutput(definition.lineBreak, encoding);
+  std::string converted;
   out.append(byteOrderMark(encoding));
   if (hasHeader) {
-    appendEncoded(out, encoder.encodeCells(headerNames), encoding);
+    appendEncoded(out, encoder.encodeCells(headerNames), encoding, converted);
     out.append(lineBreak);
   }
   std::string scratch;
@@ -61,13 +97,14 @@ int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* 
         out, first, last,
         [&](int64_t begin, int64_t end, std::string& bytes) {
           std::string rowScratch;
+          std::string rowConverted;
           RowCellReader rangeReader(cells);
           for (int64_t index = begin; index < end; ++index) {
             const int row = static_cast<int>(index);
             if (onlyFlagged && !isRowFlagged(row)) continue;
             cells.prefetchRow(row + kRowsFetchedAhead);
             appendEncoded(bytes, encoder.encodeRow(rowScratch, rangeReader.rowInColumnOrder(row), cells.columnCount()),
-                          encoding);
+                          encoding, rowConverted);
             bytes += lineBreak;
           }
           return int64_t{-1};
@@ -77,7 +114,7 @@ int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* 
             if (!onlyFlagged || isRowFlagged(static_cast<int>(row))) reportSavedLines(callback, data, static_cast<int>(row));
           }
         });
-    return encoded && out.commit() ? 0 : 1;
+    return encoded && out.commit();
   }
   for (int64_t index = first; index <= last && !out.failed(); ++index) {
     const int row = static_cast<int>(index);
@@ -87,11 +124,11 @@ int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* 
     // Rows that a sort scattered would cost a cache miss each.
     cells.prefetchRow(row + kRowsFetchedAhead);
     const std::string_view stored = reader.rowInColumnOrder(row);
-    appendEncoded(out, encoder.encodeRow(scratch, stored, cells.columnCount()), encoding);
+    appendEncoded(out, encoder.encodeRow(scratch, stored, cells.columnCount()), encoding, converted);
     out.append(lineBreak);
     if (row % kProgressEveryRows == 0) reportSavedLines(callback, data, row);
   }
-  return out.commit() ? 0 : 1;
+  return out.commit();
 }
 
 std::string CsvTable::joinCsvLine(const std::vector<std::string>& fields, CsvDefinition definition) {

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -180,8 +182,19 @@ class JsonRowWriter {
 }  // namespace
 
 int CsvTable::exportJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes) const {
+  // Running out of memory fails the export as the CSV writer's write fails.
+  try {
+    return writeJson(path, callback, data, detectTypes) ? 0 : 1;
+  } catch (const std::bad_alloc&) {
+    return 1;
+  } catch (const std::length_error&) {
+    return 1;
+  }
+}
+
+bool CsvTable::writeJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes) const {
   SafeOutputFile out;
-  if (!out.open(path)) return 1;
+  if (!out.open(path)) return false;
   const int rows = cells.rowCount();
   const int columns = cells.columnCount();
   std::string line = "[";
@@ -207,9 +220,9 @@ int CsvTable::exportJson(const std::string& path, ProgressCallback callback, voi
             reportSavedLines(callback, data, static_cast<int>(row));
           }
         });
-    if (!encoded) return 1;
+    if (!encoded) return false;
     out.append("]\n");
-    return out.commit() ? 0 : 1;
+    return out.commit();
   }
   JsonRowWriter writer(*this, detectTypes);
   RowCellReader reader(cells);
@@ -218,7 +231,7 @@ int CsvTable::exportJson(const std::string& path, ProgressCallback callback, voi
     // change the table, and a row past the end reads as empty cells.
     // Rows that a sort scattered would cost a cache miss each.
     cells.prefetchRow(row + kRowsFetchedAhead);
-    if (!writer.appendRow(line, reader.rowInColumnOrder(row), columns, hasHeader)) return 1;
+    if (!writer.appendRow(line, reader.rowInColumnOrder(row), columns, hasHeader)) return false;
     if (row + 1 < rows) line += ',';
     out.append(line);
     line.clear();
@@ -226,5 +239,5 @@ int CsvTable::exportJson(const std::string& path, ProgressCallback callback, voi
   }
   line += "]\n";
   out.append(line);
-  return out.commit() ? 0 : 1;
+  return out.commit();
 }

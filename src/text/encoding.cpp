@@ -30,7 +30,7 @@ uint32_t threeByteSurrogate(const unsigned char* p, const unsigned char* end) {
 // reader's repair passes over them, so broken text never turns into another
 // real character. Surrogates written as three-byte sequences are taken as one
 // pair when a high one is followed by a low one.
-uint32_t decodeForOutput(const std::string& text, size_t& pos) {
+uint32_t decodeForOutput(std::string_view text, size_t& pos) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
   const auto* end = reinterpret_cast<const unsigned char*>(text.data()) + text.size();
   uint32_t codePoint = 0;
@@ -146,9 +146,8 @@ std::string codePointToUtf8(uint32_t codePoint) {
   return out;
 }
 
-std::string utf8ToUtf16(const std::string& text, bool bigEndian) {
-  std::string out;
-  out.reserve(text.size() * 2);
+void appendUtf8AsUtf16(std::string_view text, bool bigEndian, std::string& out) {
+  out.reserve(out.size() + text.size() * 2);
   size_t pos = 0;
   while (pos < text.size()) {
     const uint32_t codePoint = decodeForOutput(text, pos);
@@ -159,12 +158,10 @@ std::string utf8ToUtf16(const std::string& text, bool bigEndian) {
       appendUnit(out, 0xDC00 | (codePoint & 0x3FF), bigEndian);
     }
   }
-  return out;
 }
 
-std::string utf8ToSingleByte(const std::string& text, bool windows1252) {
-  std::string out;
-  out.reserve(text.size());
+void appendUtf8AsSingleByte(std::string_view text, bool windows1252, std::string& out) {
+  out.reserve(out.size() + text.size());
   size_t pos = 0;
   while (pos < text.size()) {
     const uint32_t codePoint = decodeForOutput(text, pos);
@@ -182,5 +179,33 @@ std::string utf8ToSingleByte(const std::string& text, bool windows1252) {
     }
     out += '\x7F';
   }
+}
+
+std::string utf8ToUtf16(const std::string& text, bool bigEndian) {
+  std::string out;
+  appendUtf8AsUtf16(text, bigEndian, out);
   return out;
+}
+
+std::string utf8ToSingleByte(const std::string& text, bool windows1252) {
+  std::string out;
+  appendUtf8AsSingleByte(text, windows1252, out);
+  return out;
+}
+
+size_t utf8PieceEnd(std::string_view text, size_t atMost) {
+  if (atMost >= text.size()) return text.size();
+  // Before a byte below 0x80, or a lead byte: no sequence, valid or broken,
+  // reaches past it. 0xED could begin the low half of a surrogate pair.
+  const auto splitsBefore = [&](size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    return byte < 0x80 || (byte >= 0xC0 && byte != 0xED);
+  };
+  for (size_t at = atMost; at > 0; --at) {
+    if (splitsBefore(at)) return at;
+  }
+  for (size_t at = atMost + 1; at < text.size(); ++at) {
+    if (splitsBefore(at)) return at;
+  }
+  return text.size();
 }

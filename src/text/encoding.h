@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 // Code point -> Windows-1252 byte for the 27 assigned positions 0x80..0x9F.
 // Read-only after initialisation; its only reader is utf8ToSingleByte.
@@ -46,6 +47,14 @@ std::string utf8ToUtf16(const std::string& text, bool bigEndian);
 // U+0000..U+00FF give their own byte; a character with no byte (U+FFFD of a
 // malformed sequence included) gives 0x7F.
 std::string utf8ToSingleByte(const std::string& text, bool windows1252);
+// The same two conversions, appending to out.
+void appendUtf8AsUtf16(std::string_view text, bool bigEndian, std::string& out);
+void appendUtf8AsSingleByte(std::string_view text, bool windows1252, std::string& out);
+// Where text may be cut into pieces that convert, one after the other, to
+// what the whole text converts to: the largest such cut from 1 to atMost,
+// else the smallest one after it; text.size() when there is none (or
+// atMost reaches the end).
+size_t utf8PieceEnd(std::string_view text, size_t atMost);
 
 inline uint16_t makeU16(unsigned char low, unsigned char high) {
   return static_cast<uint16_t>(low | (high << 8));

@@ -248,6 +248,29 @@ TEST(ConversionsOutOfUtf8, WriteExactlyTheAsciiBytesOfAnyText) {
   }
 }
 
+TEST(ConversionsOutOfUtf8, ConvertInPiecesAsTheWholeTextConverts) {
+  // Guards against a cut between pieces splitting a sequence, which would
+  // write two replacement characters (or break a surrogate pair) instead of one.
+  std::mt19937 random(77);
+  const std::vector<std::string> pieces = {"a", ",", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                           "\xED\xA0\xBD\xED\xB8\x80", "\xC0", "\x80\x80", "\xE2\x82"};
+  for (int round = 0; round < 500; ++round) {
+    std::string text;
+    for (size_t n = random() % 40; n > 0; --n) text += pieces[random() % pieces.size()];
+    const size_t atMost = 1 + random() % 8;
+    std::string utf16, singleByte;
+    for (std::string_view rest = text; !rest.empty();) {
+      const size_t cut = utf8PieceEnd(rest, atMost);
+      ASSERT_GT(cut, 0u);
+      appendUtf8AsUtf16(rest.substr(0, cut), false, utf16);
+      appendUtf8AsSingleByte(rest.substr(0, cut), true, singleByte);
+      rest.remove_prefix(cut);
+    }
+    EXPECT_EQ(hex(utf16), hex(utf8ToUtf16(text, false))) << hex(text) << ", pieces of " << atMost;
+    EXPECT_EQ(hex(singleByte), hex(utf8ToSingleByte(text, true))) << hex(text) << ", pieces of " << atMost;
+  }
+}
+
 TEST(Utf8ToSingleByte, Windows1252RoundTripsEveryByte) {
   // Guards against the two directions disagreeing on any byte of the code page.
   for (int byte = 0; byte < 256; ++byte) {
