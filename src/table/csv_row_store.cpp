@@ -211,6 +211,24 @@ bool CsvRowStore::setCell(const std::string& text, int row, int col) {
   return true;
 }
 
+bool CsvRowStore::setRowCells(int row, const std::vector<std::string_view>& cells) {
+  if (row < 0 || row >= rowCount_) return false;
+  // Surplus fields would show up as cells once the table is widened.
+  const size_t kept = std::min(cells.size(), static_cast<size_t>(columnCount_));
+  std::vector<std::string_view> storable(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(kept));
+  std::vector<std::string> repaired;
+  for (std::string_view& cell : storable) {
+    if (isValidUtf8(cell)) continue;
+    repaired.reserve(kept);  // the views into it must not move
+    cell = storableText(cell, repaired.emplace_back());
+  }
+  // Built before the row is replaced: the views may point into it.
+  const std::string stored = storedRowOf(storable);
+  noteStoredRow(stored);
+  mutableRow(row) = SharedRow(stored);
+  return true;
+}
+
 void CsvRowStore::appendRow(const std::vector<std::string>& fields) {
   std::vector<std::string> repaired;
   const std::string stored = storedRowOf(storableFields(fields, repaired));

@@ -150,6 +150,11 @@ class CsvRowStore {
   // insertFirstRow is stored as valid UTF-8: malformed sequences (a 0xFA
   // byte among them, which would split the cell) become U+FFFD.
   bool setCell(const std::string& text, int row, int col);
+  // Replaces every cell of a row in one rewrite: cells in column order,
+  // missing ones empty, those past the column count dropped; each stored as
+  // valid UTF-8 as setCell stores it. The views may point into this store's
+  // rows. False for a row outside the store.
+  bool setRowCells(int row, const std::vector<std::string_view>& cells);
   void appendRow(const std::vector<std::string>& fields);
   // Appends an already joined row (the reader's path, which hands over valid
   // UTF-8 fields only); the column count is not changed. With a writer the
