@@ -99,6 +99,20 @@ class CsvApplication {
   // user gives; reports which parts could not be written.
   void splitCsvFile();
 
+  // Clipboard (clipboard.cpp). copySelection puts the current selection on
+  // the system clipboard: one cell as its text, a larger range as CSV lines
+  // in the table's format, each ending "\r\n". paste takes the clipboard's
+  // text into the top-left selected cell, into every selected cell
+  // (intoSelection), or, when it holds the table's delimiter or askFormat is
+  // set, as CSV cells written from the selection's corner, growing the table.
+  // An empty clipboard changes nothing; failures are told to the user.
+  void copySelection();
+  void paste(bool askFormat, bool intoSelection);
+  // Update check (update_check.cpp): requested is the user's own check from
+  // the Help menu; without it the check runs only with the user's consent
+  // and three whole days after the last answer.
+  void checkForUpdates(bool requested);
+
   // Commands that open windows of their own (placeholders until they exist).
   void editCell();
   void sortDialog(int column);

@@ -20,6 +20,8 @@ void startUp() {
     appPreferences.set("showedOnboarding", "MY_VERSION");
   }
   app.setUpdateCheckAllowed(CsvApplication::getPreference(appPreferences, "updateCheckAllowed", "no") == "yes");
+  // Before the event loop: the first window shows, but reacts only once the check is done.
+  app.checkForUpdates(false);
   app.setTheme(app.themeName());
 }
 

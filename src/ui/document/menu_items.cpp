@@ -11,12 +11,15 @@
 #include "ui/file/csv_info_window.h"
 #include "ui/file/csv_type_dialog.h"
 #include "ui/view/header_row_switch.h"
+#include "ui/edit/preferences_window.h"
 #include "ui/edit/undo_history.h"
 #include "ui/data/consistency_check.h"
 #include "ui/data/flag_commands.h"
 #include "ui/edit/row_column_commands.h"
 #include "ui/view/flagged_row_jumps.h"
 #include "ui/view/font_size.h"
+#include "ui/help/about_window.h"
+#include "ui/help/update_check.h"
 
 namespace {
 
@@ -46,10 +49,10 @@ const std::vector<MenuItemSpec> kMenuItems = {
     {"&File/&Info", FL_CTRL + 'i', kDivider, [] { infoCB(nullptr, nullptr); }},
     {"&File/&Quit", 0, kDivider, [] { app.quit(); }},
     {"&Edit/&Undo", FL_CTRL + 'z', kDivider, [] { undoCB(nullptr, nullptr); }},
-    {"&Edit/&Copy", FL_CTRL + 'c', 0, nullptr},
-    {"&Edit/&Paste", FL_CTRL + 'v', 0, nullptr},
-    {"&Edit/&Paste with format ...", FL_CTRL + FL_SHIFT + 'v', 0, nullptr},
-    {"&Edit/&Paste into Selection", FL_ALT + 'v', kDivider, nullptr},
+    {"&Edit/&Copy", FL_CTRL + 'c', 0, [] { app.copySelection(); }},
+    {"&Edit/&Paste", FL_CTRL + 'v', 0, [] { app.paste(false, false); }},
+    {"&Edit/&Paste with format ...", FL_CTRL + FL_SHIFT + 'v', 0, [] { app.paste(true, false); }},
+    {"&Edit/&Paste into Selection", FL_ALT + 'v', kDivider, [] { app.paste(true, true); }},
     {"&Edit/&Edit cell ...", FL_F + 2, kDivider, nullptr},
     {"&Edit/&Move Column(s) Left", FL_CTRL + FL_ALT + 'k', 0, [] { moveColumns(false); }},
     {"&Edit/&Move Column(s) Right", FL_CTRL + FL_ALT + 'l', kDivider, [] { moveColumns(true); }},
@@ -62,7 +65,7 @@ const std::vector<MenuItemSpec> kMenuItems = {
     {"&Edit/&Split Column ...", 0, 0, nullptr},
     {"&Edit/&Merge Columns ...", 0, kDivider, nullptr},
     {"&Edit/&Disable Undo ...", 0, kDivider, [] { disableUndoCB(nullptr, nullptr); }},
-    {"&Edit/&Preferences...", 0, kDivider, nullptr},
+    {"&Edit/&Preferences...", 0, kDivider, [] { showPreferencesWindow(nullptr, nullptr); }},
     {"&Data/&Find ...", FL_CTRL + 'f', kDivider, nullptr},
     {"&Data/&Sort ...", FL_ALT + 's', kDivider, nullptr},
     {"&Data/&Flag Selected Row(s) ...", 0, 0, flagSelectedRows},
@@ -85,8 +88,8 @@ const std::vector<MenuItemSpec> kMenuItems = {
     {"&View/&Themes/&Dark", 0, kRadio, darkThemeCommand},
     {"&View/&Themes/&Solarized Bright", 0, kRadio, solarizedBrightThemeCommand},
     {"&View/&Themes/&Solarized Dark", 0, kRadio, solarizedDarkThemeCommand},
-    {"&Help/&About ...", 0, kDivider, nullptr},
-    {"&Help/&Check for Updates", 0, kDivider, nullptr},
+    {"&Help/&About ...", 0, kDivider, [] { aboutCB(nullptr, nullptr); }},
+    {"&Help/&Check for Updates", 0, kDivider, [] { checkForUpdatesCB(nullptr, nullptr); }},
 };
 
 }  // namespace

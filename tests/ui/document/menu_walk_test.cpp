@@ -11,23 +11,15 @@
 
 namespace {
 
-// Items whose commands come with the cell, clipboard, sort, search, macro
-// and update-check commands.
+// Items whose commands come with the cell, sort, search and macro commands.
 const std::set<std::string> kLaterItems = {
-    "&Edit/&Copy",
-    "&Edit/&Paste",
-    "&Edit/&Paste with format ...",
-    "&Edit/&Paste into Selection",
     "&Edit/&Edit cell ...",
     "&Edit/&Split Column ...",
     "&Edit/&Merge Columns ...",
-    "&Edit/&Preferences...",
     "&Data/&Find ...",
     "&Data/&Sort ...",
     "&Macro/&Execute Macro ...",
     "&View/&Jump to Cell ...",
-    "&Help/&About ...",
-    "&Help/&Check for Updates",
 };
 
 const Fl_Menu_Item* itemAt(CsvMenu* bar, const char* path) {

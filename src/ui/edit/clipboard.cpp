@@ -1,0 +1,225 @@
+// Copy, Paste, Paste with format and Paste into Selection: a rectangle of the
+// current table exchanged with the system clipboard as text.
+#include <cstdint>
+#include <exception>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <FL/Fl.H>
+
+#include "table/cell_blocks.h"
+#include "table/csv_reader.h"
+#include "table/csv_table.h"
+#include "table/format_guess.h"
+#include "table/memory_stream.h"
+#include "ui/app/csv_application.h"
+#include "ui/document/csv_grid.h"
+#include "ui/document/csv_window.h"
+#include "ui/edit/clipboard_text.h"
+#include "ui/file/csv_type_dialog.h"
+#include "ui/widgets/dialogs.h"
+
+namespace {
+
+void reportClipboardFailure(const std::string& text) { messageDialog("", text, {"Okay"}, 100, 140); }
+
+// The window a command started in. The command's own event passes (the wait
+// for the clipboard, the type dialog, the reader's progress) may close it or
+// build a new document into its record; the number tells the two apart.
+class CommandWindow {
+ public:
+  bool takeCurrent() {
+    index_ = app.currentWindowIndex();
+    if (index_ < 0 || index_ >= kMaxWindows || !windows[index_].isInUse() || !windows[index_].grid) return false;
+    number_ = windows[index_].windowNumber;
+    return true;
+  }
+  bool stillOpen() const { return windows[index_].isInUse() && windows[index_].windowNumber == number_; }
+  CsvWindow& record() const { return windows[index_]; }
+  // Progress text and the long-operation bracket go to the current window.
+  void makeCurrent() const { app.setCurrentWindow(index_); }
+
+  CellRange selection() const {
+    const std::vector<int> s = record().grid->getSelection();
+    return CellRange{s[0], s[1], s[2], s[3]};
+  }
+
+ private:
+  int index_ = -1;
+  int number_ = 0;
+};
+
+// The command window's grid takes no input while the command processes
+// events of its own; as it was again at the end of the scope.
+class InputPause {
+ public:
+  explicit InputPause(const CommandWindow& target) : target_(target) {
+    CsvGrid* grid = target_.record().grid;
+    wasOn_ = grid->inputEnabled();
+    grid->setInputEnabled(false);
+  }
+  ~InputPause() {
+    if (target_.stillOpen()) target_.record().grid->setInputEnabled(wasOn_);
+  }
+  InputPause(const InputPause&) = delete;
+  InputPause& operator=(const InputPause&) = delete;
+
+ private:
+  const CommandWindow& target_;
+  bool wasOn_ = true;
+};
+
+// The long-operation bracket, ended however the scope is left.
+class ProcessingBracket {
+ public:
+  explicit ProcessingBracket(const std::string& message) { app.showProcessing(message, false); }
+  ~ProcessingBracket() { app.hideProcessing(); }
+  ProcessingBracket(const ProcessingBracket&) = delete;
+  ProcessingBracket& operator=(const ProcessingBracket&) = delete;
+};
+
+constexpr const char* kUnfinishedPaste = "Not enough memory to finish the paste. Undo restores the table as it was.";
+
+void markChanged(CsvWindow& record) {
+  record.updateGridSize();
+  record.setHasContent(true);
+  record.setModified(true);
+}
+
+void fillSelection(const CommandWindow& target, const std::string& text) {
+  CsvWindow& record = target.record();
+  const CellRange range = target.selection();
+  record.pushTableUndo("Fill");
+  bool finished = true;
+  {
+    ProcessingBracket bracket("Pasting data ...");
+    try {
+      fillRange(*record.table, range, text);
+    } catch (const std::bad_alloc&) {
+      // Some rows may be filled: the entry pushed above undoes them.
+      finished = false;
+    }
+    markChanged(record);
+  }
+  if (!finished) reportClipboardFailure(kUnfinishedPaste);
+}
+
+void pasteOneCell(const CommandWindow& target, const std::string& text) {
+  CsvWindow& record = target.record();
+  const CellRange range = target.selection();
+  CsvTable& table = *record.table;
+  if (range.top >= table.rowCount() || range.left >= table.columnCount()) return;
+  record.pushCellUndo(table.getCell(range.top, range.left), range.top, range.left, "Paste cell");
+  table.setCell(text, range.top, range.left);
+  record.setHasContent(true);
+  record.setModified(true);
+  record.grid->redraw();
+  Fl::check();
+}
+
+// The definition to read the text with: the guess, confirmed by the user
+// when it is not sure, when asked for, or when it found an unusual delimiter
+// other than the table's. cancelled is set when the user closed the dialog.
+CsvDefinition pasteDefinition(MemoryStream& stream, bool askFormat, char tableDelimiter) {
+  const CsvFormatGuess guess = guessCsvDefinition(stream);
+  CsvDefinition definition = guess.definition;
+  definition.encoding = kEncodingUtf8;
+  const char delimiter = definition.delimiter;
+  const bool usual = delimiter == '\t' || delimiter == ',' || delimiter == ';';
+  if (guess.confidence < 1.0f || askFormat || (!usual && delimiter != tableDelimiter)) {
+    definition = csvTypeDialog(definition, &stream, "Paste");
+  }
+  return definition;
+}
+
+// False when the text could not be read (no memory, or the stream failed).
+bool readBlock(MemoryStream& stream, const CsvDefinition& definition, CsvRowStore& block) {
+  try {
+    CsvLineParser().readCsv(stream, block, definition, 0, true);
+    return !stream.bad();
+  } catch (const std::exception&) {
+    block.clear();
+    return false;
+  }
+}
+
+// Reads the text and writes its cells at the selection's corner. Returns
+// what the user must be told, "" when there is nothing to tell; it is told
+// after input is on again, so that the message can be answered.
+std::string pasteBlock(const CommandWindow& target, MemoryStream& stream, const CsvDefinition& definition) {
+  InputPause pause(target);
+  ProcessingBracket bracket("Pasting data ...");
+  CsvRowStore block;
+  if (!readBlock(stream, definition, block)) return "Could not read the clipboard text.";
+  // A text that gives no cell changes nothing, so it records nothing either.
+  if (block.rowCount() == 0 || block.columnCount() == 0 || !target.stillOpen()) return "";
+  CsvWindow& record = target.record();
+  const CellRange range = target.selection();
+  record.pushTableUndo("Paste");
+  try {
+    if (!writeBlock(*record.table, range.top, range.left, block)) {
+      record.discardLastUndo();
+      return "The pasted cells would make the table too large.";
+    }
+    markChanged(record);
+    return "";
+  } catch (const std::bad_alloc&) {
+    // Part of the block may be written: the entry pushed above undoes it.
+    markChanged(record);
+    return kUnfinishedPaste;
+  }
+}
+
+void pasteCsv(const CommandWindow& target, const std::string& text, bool askFormat) {
+  MemoryStream stream(text);
+  const CsvDefinition definition =
+      pasteDefinition(stream, askFormat, target.record().table->getDefinition().delimiter);
+  if (definition.cancelled || !target.stillOpen()) return;
+  target.makeCurrent();
+  const std::string failure = pasteBlock(target, stream, definition);
+  if (!failure.empty()) reportClipboardFailure(failure);
+}
+
+}  // namespace
+
+void CsvApplication::copySelection() {
+  CommandWindow target;
+  if (!target.takeCurrent()) return;
+  try {
+    if (!putClipboardText(copyTextOfRange(*target.record().table, target.selection()))) {
+      reportClipboardFailure("The selection is too large for the clipboard.");
+    }
+  } catch (const std::bad_alloc&) {
+    reportClipboardFailure("Not enough memory to copy the selection.");
+  } catch (const std::exception&) {
+    reportClipboardFailure("Could not copy the selection.");
+  }
+}
+
+void CsvApplication::paste(bool askFormat, bool intoSelection) {
+  CommandWindow target;
+  if (!target.takeCurrent()) return;
+  std::string text;
+  try {
+    {
+      InputPause pause(target);
+      text = takeClipboardText();
+    }
+    // An empty clipboard is common (no owner, or only an image): it changes
+    // nothing, rather than emptying cells.
+    if (text.empty() || !target.stillOpen()) return;
+    target.makeCurrent();
+    if (intoSelection) {
+      fillSelection(target, text);
+    } else if (!askFormat && text.find(target.record().table->getDefinition().delimiter) == std::string::npos) {
+      pasteOneCell(target, text);
+    } else {
+      pasteCsv(target, text, askFormat);
+    }
+  } catch (const std::bad_alloc&) {
+    reportClipboardFailure("Not enough memory to paste the clipboard text.");
+  } catch (const std::exception&) {
+    reportClipboardFailure("Could not paste the clipboard text.");
+  }
+}

@@ -1,0 +1,105 @@
+#include "ui/edit/clipboard_text.h"
+
+#include <chrono>
+#include <climits>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Widget.H>
+
+#include "text/encoding.h"
+
+namespace {
+
+// Takes the text of the toolkit's paste event, which is valid only while the
+// event is delivered. One lives for the whole process: the toolkit keeps the
+// receiver of a request that was never answered and may deliver to it later.
+class ClipboardReceiver : public Fl_Widget {
+ public:
+  ClipboardReceiver() : Fl_Widget(0, 0, 0, 0) {}
+
+  int handle(int event) override {
+    if (event != FL_PASTE) return Fl_Widget::handle(event);
+    if (waiting_ && !arrived_) {
+      const char* text = Fl::event_text();
+      const int length = Fl::event_length();
+      text_.assign(text != nullptr && length > 0 ? text : "", text != nullptr && length > 0 ? length : 0);
+      arrived_ = true;
+    }
+    return 1;
+  }
+
+  void expect() {
+    text_.clear();
+    arrived_ = false;
+    waiting_ = true;
+  }
+  void stopWaiting() { waiting_ = false; }
+  bool arrived() const { return arrived_; }
+  std::string take() { return std::move(text_); }
+
+ protected:
+  void draw() override {}
+
+ private:
+  bool waiting_ = false;
+  bool arrived_ = false;
+  std::string text_;
+};
+
+ClipboardReceiver& receiver() {
+  static ClipboardReceiver* const instance = [] {
+    // A widget built while a group is open would become its child.
+    Fl_Group* const open = Fl_Group::current();
+    Fl_Group::current(nullptr);
+    auto* made = new ClipboardReceiver();
+    Fl_Group::current(open);
+    return made;
+  }();
+  return *instance;
+}
+
+}  // namespace
+
+bool putClipboardText(const std::string& text) {
+  if (text.size() > static_cast<size_t>(INT_MAX) - 100) return false;
+  Fl::copy(text.data(), static_cast<int>(text.size()), 1, Fl::clipboard_plain_text);
+  // The request to own the clipboard must reach the server now: a program
+  // that takes the clipboard before it does would lose it to this one.
+  Fl::flush();
+  return true;
+}
+
+std::string takeClipboardText(double waitSeconds) {
+  using Clock = std::chrono::steady_clock;
+  // The toolkit asks through a window of this program; without one nothing comes.
+  if (Fl::first_window() == nullptr) return "";
+  ClipboardReceiver& into = receiver();
+  into.expect();
+  // Text this program owns arrives inside this call, another program's later.
+  Fl::paste(into, 1, Fl::clipboard_plain_text);
+  const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(waitSeconds));
+  while (!into.arrived()) {
+    const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    Fl::wait(left);
+  }
+  into.stopWaiting();
+  if (!into.arrived()) return "";
+  std::string text = into.take();
+  normaliseLineEnds(text);
+  repairUtf8(text);
+  return text;
+}
+
+void normaliseLineEnds(std::string& text) {
+  const size_t first = text.find("\r\n");
+  if (first == std::string::npos) return;
+  size_t out = first;
+  for (size_t in = first; in < text.size(); ++in) {
+    if (text[in] == '\r' && in + 1 < text.size() && text[in + 1] == '\n') continue;
+    text[out++] = text[in];
+  }
+  text.resize(out);
+}

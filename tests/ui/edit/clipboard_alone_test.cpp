@@ -1,0 +1,264 @@
+// gtest first: toolkit headers pull in X11 macros (None, Bool).
+#include <gtest/gtest.h>
+
+#include <FL/Fl_Choice.H>
+
+#include <string>
+#include <vector>
+
+#include "table/csv_table.h"
+#include "ui/edit/clipboard_support.h"
+#include "ui/edit/undo_history.h"
+#include "ui/support/opening_support.h"
+#include "ui/support/saving_test_support.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+const Rows kTwoByThree = {{"a", "b", "c"}, {"d", "e", "f"}};
+
+// The command as the menu runs it, every dialog answered from the script.
+enum class Command { kPaste, kPasteWithFormat, kPasteIntoSelection };
+
+void run(Command command, std::vector<DialogAnswer> answers = {}) {
+  ScriptedDialogs dialogs(answers);
+  switch (command) {
+    case Command::kPaste:
+      app.paste(false, false);
+      break;
+    case Command::kPasteWithFormat:
+      app.paste(true, false);
+      break;
+    case Command::kPasteIntoSelection:
+      app.paste(true, true);
+      break;
+  }
+  EXPECT_TRUE(dialogs.allAnswered()) << "the dialogs did not go as scripted";
+}
+
+std::string newestUndo(const CsvWindow& record) {
+  return record.undoHistory.empty() ? "<none>" : record.undoHistory.back().description();
+}
+
+std::vector<int> selectionOf(const CsvWindow& record) { return record.grid->getSelection(); }
+
+// A document window with these cells and this selection.
+CsvWindow& windowWith(TestWindows& opened, const Rows& rows, std::vector<int> selection) {
+  CsvWindow& record = opened.open();
+  fillTable(record, rows);
+  record.grid->setSelection(selection[0], selection[1], selection[2], selection[3]);
+  return record;
+}
+
+}  // namespace
+
+TEST(Copy, AnotherProgramReadsTheRangeAsCsvLines) {
+  struct Case {
+    const char* name;
+    Rows rows;
+    int quoting;
+    std::vector<int> selection;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"one cell holding the delimiter", {{"a,b", "x"}}, 0, {0, 0, 0, 0}, "a,b"},
+      {"a 2 x 2 range", {{"a", "b"}, {"c", "d,e"}}, 0, {0, 0, 1, 1}, "a,b\r\nc,\"d,e\"\r\n"},
+      {"quoting mode 1", {{"a", "b"}, {"c", "d"}}, 1, {0, 0, 1, 1}, "\"a\",\"b\"\r\n\"c\",\"d\"\r\n"},
+      {"one column", {{"a"}, {"b"}, {"c"}}, 0, {0, 0, 2, 0}, "a\r\nb\r\nc\r\n"},
+      // Guards against handing over the text only up to its first NUL byte.
+      {"a cell with a NUL byte", {{std::string("ab\0cd", 5)}}, 0, {0, 0, 0, 0}, std::string("ab\0cd", 5)},
+  };
+  for (const Case& c : cases) {
+    TestWindows opened;
+    CsvWindow& record = windowWith(opened, c.rows, c.selection);
+    CsvDefinition definition = record.table->getDefinition();
+    definition.quoting = c.quoting;
+    record.table->setDefinition(definition);
+    app.copySelection();
+    EXPECT_EQ(clipboardSeenByXclip(), c.text) << c.name;
+    EXPECT_EQ(tableRows(*record.table), c.rows) << c.name << ": copy leaves the table alone";
+    EXPECT_EQ(selectionOf(record), c.selection) << c.name;
+    EXPECT_FALSE(record.isModified()) << c.name;
+    EXPECT_EQ(newestUndo(record), "<none>") << c.name;
+  }
+}
+
+TEST(Paste, AnotherProgramsTextGoesIntoCells) {
+  struct Case {
+    const char* name;
+    std::string clipboard;
+    Command command;
+    Rows after;
+    std::string undo;
+  };
+  const std::vector<Case> cases = {
+      {"plain paste fills only the top-left cell", "hello", Command::kPaste,
+       {{"a", "hello", "c"}, {"d", "e", "f"}}, "Paste cell"},
+      {"paste into selection fills every selected cell", "hello", Command::kPasteIntoSelection,
+       {{"a", "hello", "hello"}, {"d", "hello", "hello"}}, "Fill"},
+      {"two lines without the delimiter stay one cell", "x\ny", Command::kPaste,
+       {{"a", "x\ny", "c"}, {"d", "e", "f"}}, "Paste cell"},
+      {"another delimiter's text stays one cell", "1;2", Command::kPaste, {{"a", "1;2", "c"}, {"d", "e", "f"}},
+       "Paste cell"},
+      {"CR LF from another program arrives as LF", "x\r\ny", Command::kPaste,
+       {{"a", "x\ny", "c"}, {"d", "e", "f"}}, "Paste cell"},
+      {"into selection the delimiter and line breaks stay", "1,2\n3", Command::kPasteIntoSelection,
+       {{"a", "1,2\n3", "1,2\n3"}, {"d", "1,2\n3", "1,2\n3"}}, "Fill"},
+      {"text with the delimiter is read as CSV", "1,2\n3,4\n", Command::kPaste,
+       {{"a", "1", "2"}, {"d", "3", "4"}}, "Paste"},
+  };
+  for (const Case& c : cases) {
+    TestWindows opened;
+    CsvWindow& record = windowWith(opened, kTwoByThree, {0, 1, 1, 2});
+    ClipboardOwner owner(c.clipboard);
+    ASSERT_TRUE(owner.waitUntilPasteGives(asPasted(c.clipboard))) << c.name;
+    run(c.command);
+    EXPECT_EQ(tableRows(*record.table), c.after) << c.name;
+    EXPECT_EQ(newestUndo(record), c.undo) << c.name;
+    EXPECT_TRUE(record.isModified()) << c.name;
+    EXPECT_EQ(selectionOf(record), (std::vector<int>{0, 1, 1, 2})) << c.name << ": the selection stays";
+  }
+}
+
+TEST(Paste, InvalidUtf8FromAnotherProgramIsRepairedBeforeItEntersACell) {
+  struct Case {
+    const char* name;
+    std::string clipboard;
+  };
+  const std::vector<Case> cases = {
+      {"an overlong sequence", "Q\xC0\xACR"},
+      // Guards against the row store's field separator entering a cell, where it would split it.
+      {"the field separator byte", "a\xFA" "b"},
+  };
+  for (const Case& c : cases) {
+    TestWindows opened;
+    CsvWindow& record = windowWith(opened, kTwoByThree, {0, 0, 0, 0});
+    ClipboardOwner owner(c.clipboard, "UTF8_STRING");
+    ASSERT_TRUE(owner.waitUntilPasteGives(asPasted(c.clipboard))) << c.name;
+    run(Command::kPaste);
+    EXPECT_EQ(record.table->getCell(0, 0), asPasted(c.clipboard)) << c.name;
+    EXPECT_EQ(record.table->getCell(0, 1), "b") << c.name << ": the row keeps its cells";
+    EXPECT_EQ(record.table->columnCount(), 3) << c.name;
+  }
+}
+
+TEST(Paste, WithFormatAsksAndWritesTheConfirmedCells) {
+  TestWindows opened;
+  CsvWindow& record = windowWith(opened, kTwoByThree, {1, 0, 1, 0});
+  ClipboardOwner owner("1;2");
+  ASSERT_TRUE(owner.waitUntilPasteGives("1;2"));
+  std::string delimiterShown;
+  run(Command::kPasteWithFormat, {[&](Fl_Window* dialog) {
+        if (Fl_Choice* choice = findChild<Fl_Choice>(dialog, "Delimiter: ")) delimiterShown = choice->text();
+        press("Paste")(dialog);
+      }});
+  EXPECT_EQ(delimiterShown, "Semicolon ;");
+  EXPECT_EQ(tableRows(*record.table), (Rows{{"a", "b", "c"}, {"1", "2", "f"}}));
+  EXPECT_EQ(newestUndo(record), "Paste");
+}
+
+TEST(Paste, AClosedTypeDialogChangesNothing) {
+  TestWindows opened;
+  CsvWindow& record = windowWith(opened, kTwoByThree, {0, 0, 0, 0});
+  ClipboardOwner owner("1;2");
+  ASSERT_TRUE(owner.waitUntilPasteGives("1;2"));
+  run(Command::kPasteWithFormat, {closeBox});
+  EXPECT_EQ(tableRows(*record.table), kTwoByThree);
+  EXPECT_EQ(newestUndo(record), "<none>");
+  EXPECT_FALSE(record.isModified());
+}
+
+TEST(Paste, AnEmptyClipboardChangesNothing) {
+  // Guards against an empty paste emptying cells (with undo off, lost work).
+  const std::vector<Command> commands = {Command::kPaste, Command::kPasteWithFormat, Command::kPasteIntoSelection};
+  for (Command command : commands) {
+    TestWindows opened;
+    CsvWindow& record = windowWith(opened, kTwoByThree, {0, 0, 1, 1});
+    {
+      ClipboardOwner owner("gone soon");
+      ASSERT_TRUE(owner.waitUntilPasteGives("gone soon"));
+    }  // xclip has ended: no program owns the clipboard now
+    run(command);
+    EXPECT_EQ(tableRows(*record.table), kTwoByThree) << static_cast<int>(command);
+    EXPECT_EQ(newestUndo(record), "<none>") << static_cast<int>(command);
+    EXPECT_FALSE(record.isModified()) << static_cast<int>(command);
+  }
+}
+
+TEST(Paste, ACsvTextThatGivesNoRowRecordsNothing) {
+  // Guards against an undo entry for a paste that wrote nothing.
+  TestWindows opened;
+  CsvWindow& record = windowWith(opened, kTwoByThree, {0, 0, 0, 0});
+  const std::string nulBytes(3, '\0');
+  ClipboardOwner owner(nulBytes);
+  ASSERT_TRUE(owner.waitUntilPasteGives(nulBytes));
+  run(Command::kPasteWithFormat, {press("Paste")});
+  EXPECT_EQ(tableRows(*record.table), kTwoByThree);
+  EXPECT_EQ(newestUndo(record), "<none>");
+  EXPECT_FALSE(record.isModified());
+}
+
+TEST(Paste, OwnCopyComesBackWithoutCarriageReturns) {
+  struct Case {
+    const char* name;
+    Rows rows;
+    std::vector<int> copied;
+    std::vector<int> target;
+    Command command;
+    std::vector<DialogAnswer> answers;
+    Rows after;
+  };
+  const std::vector<Case> cases = {
+      {"a 2 x 2 block lands unchanged at the new corner",
+       {{"a", "b", ""}, {"c", "d,e", ""}, {"", "", ""}},
+       {0, 0, 1, 1},
+       {1, 1, 1, 1},
+       Command::kPaste,
+       {},
+       {{"a", "b", ""}, {"c", "a", "b"}, {"", "c", "d,e"}}},
+      {"one column pasted plain is one cell of three lines",
+       {{"a", ""}, {"b", ""}, {"c", ""}},
+       {0, 0, 2, 0},
+       {0, 1, 0, 1},
+       Command::kPaste,
+       {},
+       {{"a", "a\nb\nc\n"}, {"b", ""}, {"c", ""}}},
+      {"one column pasted with format is three rows",
+       {{"a", ""}, {"b", ""}, {"c", ""}},
+       {0, 0, 2, 0},
+       {0, 1, 0, 1},
+       Command::kPasteWithFormat,
+       {press("Paste")},
+       {{"a", "a"}, {"b", "b"}, {"c", "c"}}},
+  };
+  for (const Case& c : cases) {
+    TestWindows opened;
+    CsvWindow& record = windowWith(opened, c.rows, c.copied);
+    app.copySelection();
+    record.grid->setSelection(c.target[0], c.target[1], c.target[2], c.target[3]);
+    run(c.command, c.answers);
+    EXPECT_EQ(tableRows(*record.table), c.after) << c.name;
+  }
+}
+
+TEST(Paste, UndoAfterABlockThatGrewTheTableRestoresIt) {
+  TestWindows opened;
+  const Rows before = numberedRows(5, 4);
+  CsvWindow& record = windowWith(opened, before, {4, 3, 4, 3});
+  ClipboardOwner owner("1,2\n3,4\n5,6\n");
+  ASSERT_TRUE(owner.waitUntilPasteGives("1,2\n3,4\n5,6\n"));
+  run(Command::kPaste);
+  ASSERT_EQ(record.table->rowCount(), 7);
+  ASSERT_EQ(record.table->columnCount(), 5);
+  EXPECT_EQ(record.grid->rows(), 7);
+  EXPECT_EQ(record.grid->cols(), 5);
+  EXPECT_EQ(record.table->getCell(6, 4), "6");
+  EXPECT_EQ(record.table->getCell(6, 0), "");
+
+  undoCB(nullptr, nullptr);
+  EXPECT_EQ(tableRows(*record.table), before);
+  EXPECT_EQ(record.grid->rows(), 5);
+  EXPECT_EQ(record.grid->cols(), 4);
+  EXPECT_FALSE(record.isModified());
+}

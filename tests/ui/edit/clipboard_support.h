@@ -1,0 +1,138 @@
+// The system clipboard seen from another program, for the clipboard tests:
+// xclip holds a text on the clipboard, or reads back what this program put
+// there. This program's events are processed meanwhile, since it must
+// answer the other program's requests itself.
+#pragma once
+
+#include <FL/Fl.H>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "text/encoding.h"
+#include "ui/edit/clipboard_text.h"
+
+extern char** environ;
+
+namespace clipboard_support {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::seconds kPatience{5};
+
+// Starts argv with its stdin (toChild) or stdout (fromChild) on a pipe;
+// the child's pid, or -1.
+inline pid_t spawnWithPipe(const std::vector<const char*>& argv, int& parentEnd, bool childReads) {
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const int childEnd = childReads ? ends[0] : ends[1];
+  parentEnd = childReads ? ends[1] : ends[0];
+  posix_spawn_file_actions_adddup2(&actions, childEnd, childReads ? STDIN_FILENO : STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, parentEnd);
+  // xclip tells on standard error how many requests it served.
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> arguments;
+  for (const char* argument : argv) arguments.push_back(const_cast<char*>(argument));
+  arguments.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, arguments[0], &actions, nullptr, arguments.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(childEnd);
+  return pid;
+}
+
+}  // namespace clipboard_support
+
+// Another program owning the clipboard with text while the object lives:
+// xclip in the foreground, stopped (by its own pid) at the end.
+class ClipboardOwner {
+ public:
+  // type: the clipboard type xclip offers, e.g. "UTF8_STRING"; null for its default.
+  explicit ClipboardOwner(const std::string& text, const char* type = nullptr) {
+    std::vector<const char*> argv = {"xclip", "-i", "-selection", "clipboard", "-quiet"};
+    if (type != nullptr) {
+      argv.push_back("-t");
+      argv.push_back(type);
+    }
+    int input = -1;
+    pid_ = clipboard_support::spawnWithPipe(argv, input, true);
+    if (pid_ < 0) return;
+    size_t written = 0;
+    while (written < text.size()) {
+      const ssize_t n = write(input, text.data() + written, text.size() - written);
+      if (n <= 0) break;
+      written += static_cast<size_t>(n);
+    }
+    close(input);
+  }
+  ~ClipboardOwner() { stop(); }
+  ClipboardOwner(const ClipboardOwner&) = delete;
+  ClipboardOwner& operator=(const ClipboardOwner&) = delete;
+
+  // Waits until the program's own paste path gets expected, which shows that
+  // xclip owns the clipboard and this program knows it no longer does.
+  bool waitUntilPasteGives(const std::string& expected) const {
+    const auto deadline = clipboard_support::Clock::now() + clipboard_support::kPatience;
+    while (clipboard_support::Clock::now() < deadline) {
+      if (takeClipboardText(0.5) == expected) return true;
+      Fl::wait(0.02);
+    }
+    return false;
+  }
+
+  // Ends xclip: from then on no program owns the clipboard.
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The clipboard's text as another program reads it (xclip -o), answered by
+// this program's event loop; "<failed>" when xclip did not finish in time.
+inline std::string clipboardSeenByXclip() {
+  int output = -1;
+  const pid_t pid = clipboard_support::spawnWithPipe({"xclip", "-o", "-selection", "clipboard"}, output, false);
+  if (pid < 0) return "<failed>";
+  fcntl(output, F_SETFL, fcntl(output, F_GETFL) | O_NONBLOCK);
+  std::string text;
+  bool ended = false;
+  const auto deadline = clipboard_support::Clock::now() + clipboard_support::kPatience;
+  while (!ended && clipboard_support::Clock::now() < deadline) {
+    Fl::wait(0.01);
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(output, buffer, sizeof buffer);
+      if (n > 0) {
+        text.append(buffer, static_cast<size_t>(n));
+        continue;
+      }
+      ended = n == 0;
+      break;
+    }
+  }
+  close(output);
+  if (!ended) kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "<failed>";
+}
+
+// The text as the paste path hands it on: CR LF as LF, UTF-8 repaired.
+inline std::string asPasted(std::string text) {
+  normaliseLineEnds(text);
+  repairUtf8(text);
+  return text;
+}
