@@ -133,15 +133,19 @@ CsvDefinition pasteDefinition(MemoryStream& stream, bool askFormat, char tableDe
   return definition;
 }
 
-// False when the text could not be read (no memory, or the stream failed).
-bool readBlock(MemoryStream& stream, const CsvDefinition& definition, CsvRowStore& block) {
-  try {
-    CsvLineParser().readCsv(stream, block, definition, 0, true);
-    return !stream.bad();
-  } catch (const std::exception&) {
-    block.clear();
-    return false;
+// What the user must be told when the text could not be read; "" when it was.
+std::string readBlock(MemoryStream& stream, const CsvDefinition& definition, CsvRowStore& block) {
+  CsvLineParser parser;
+  parser.readCsv(stream, block, definition, 0, true);
+  switch (parser.error) {
+    case CsvReadError::kNone:
+      return "";
+    case CsvReadError::kRecordTooWide:
+      return "Could not paste: a row has more than " + std::to_string(kMaxRecordFields) + " fields.";
+    case CsvReadError::kReadFailed:
+      break;
   }
+  return "Could not read the clipboard text.";
 }
 
 // Reads the text and writes its cells at the selection's corner. Returns
@@ -151,7 +155,8 @@ std::string pasteBlock(const CommandWindow& target, MemoryStream& stream, const 
   InputPause pause(target);
   ProcessingBracket bracket("Pasting data ...");
   CsvRowStore block;
-  if (!readBlock(stream, definition, block)) return "Could not read the clipboard text.";
+  const std::string unread = readBlock(stream, definition, block);
+  if (!unread.empty()) return unread;
   // A text that gives no cell changes nothing, so it records nothing either.
   if (block.rowCount() == 0 || block.columnCount() == 0 || !target.stillOpen()) return "";
   CsvWindow& record = target.record();
