@@ -113,9 +113,18 @@ class CsvApplication {
   // and three whole days after the last answer.
   void checkForUpdates(bool requested);
 
-  // Commands that open windows of their own (placeholders until they exist).
+  // Commands with windows of their own. Each acts on the window that was
+  // current when it started. editCell (cell_edit_window.cpp) edits the
+  // top-left selected cell in the "Edit cell" window; jumpToCell
+  // (jump_to_cell.cpp) asks for a row and column and selects that cell;
+  // sortDialog (sort_dialog.cpp) asks how to sort, with column preset;
+  // splitColumnDialog and mergeColumns (column_dialogs.cpp) ask for a column
+  // and a separator or glue.
   void editCell();
+  void jumpToCell();
   void sortDialog(int column);
+  void splitColumnDialog();
+  void mergeColumns();
   // The last search hit as {column, row}; {-1, -1} when there is none.
   std::pair<int, int> lastMatch() const { return {lastMatchCol, lastMatchRow}; }
 

@@ -20,6 +20,7 @@
 #include "ui/view/font_size.h"
 #include "ui/help/about_window.h"
 #include "ui/help/update_check.h"
+#include "ui/edit/cell_edit_window.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ const std::vector<MenuItemSpec> kMenuItems = {
     {"&Edit/&Paste", FL_CTRL + 'v', 0, [] { app.paste(false, false); }},
     {"&Edit/&Paste with format ...", FL_CTRL + FL_SHIFT + 'v', 0, [] { app.paste(true, false); }},
     {"&Edit/&Paste into Selection", FL_ALT + 'v', kDivider, [] { app.paste(true, true); }},
-    {"&Edit/&Edit cell ...", FL_F + 2, kDivider, nullptr},
+    {"&Edit/&Edit cell ...", FL_F + 2, kDivider, [] { editCellCB(nullptr, nullptr); }},
     {"&Edit/&Move Column(s) Left", FL_CTRL + FL_ALT + 'k', 0, [] { moveColumns(false); }},
     {"&Edit/&Move Column(s) Right", FL_CTRL + FL_ALT + 'l', kDivider, [] { moveColumns(true); }},
     {"&Edit/&Insert Row Above", 0, 0, [] { addRow(true); }},
@@ -62,12 +63,12 @@ const std::vector<MenuItemSpec> kMenuItems = {
     {"&Edit/&Insert Column Right", 0, kDivider, [] { addColumn(false); }},
     {"&Edit/&Delete Row(s)", 0, 0, deleteRows},
     {"&Edit/&Delete Column(s)", 0, kDivider, deleteColumns},
-    {"&Edit/&Split Column ...", 0, 0, nullptr},
-    {"&Edit/&Merge Columns ...", 0, kDivider, nullptr},
+    {"&Edit/&Split Column ...", 0, 0, [] { app.splitColumnDialog(); }},
+    {"&Edit/&Merge Columns ...", 0, kDivider, [] { app.mergeColumns(); }},
     {"&Edit/&Disable Undo ...", 0, kDivider, [] { disableUndoCB(nullptr, nullptr); }},
     {"&Edit/&Preferences...", 0, kDivider, [] { showPreferencesWindow(nullptr, nullptr); }},
     {"&Data/&Find ...", FL_CTRL + 'f', kDivider, nullptr},
-    {"&Data/&Sort ...", FL_ALT + 's', kDivider, nullptr},
+    {"&Data/&Sort ...", FL_ALT + 's', kDivider, [] { app.sortDialog(0); }},
     {"&Data/&Flag Selected Row(s) ...", 0, 0, flagSelectedRows},
     {"&Data/&Unflag Row(s) ...", 0, 0, unflagRows},
     {"&Data/&Invert Flagged Row(s)", 0, kDivider, invertFlags},
@@ -77,7 +78,7 @@ const std::vector<MenuItemSpec> kMenuItems = {
     {"&Macro/&Execute Macro ...", FL_CTRL + 'e', 0, nullptr},
     {"&View/&Switch Header Row", FL_CTRL + FL_SHIFT + 'h', kDivider, [] { switchHeaderRowCB(nullptr, nullptr); }},
     {"&View/&Arrange Columns", FL_CTRL + FL_SHIFT + 'c', kDivider, [] { arrangeColumnsCB(nullptr, nullptr); }},
-    {"&View/&Jump to Cell ...", FL_CTRL + 'l', 0, nullptr},
+    {"&View/&Jump to Cell ...", FL_CTRL + 'l', 0, [] { app.jumpToCell(); }},
     {"&View/&Jump to Previous Flagged Row ...", FL_CTRL + FL_SHIFT + 'j', 0, [] { jumpToFlaggedRow(false); }},
     {"&View/&Jump to Next Flagged Row ...", FL_CTRL + 'j', kDivider, [] { jumpToFlaggedRow(true); }},
     {"&View/&Font", 0, FL_SUBMENU | kDivider, nullptr},

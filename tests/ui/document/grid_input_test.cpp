@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "ui/support/dialog_widgets.h"
 #include "ui/support/document_test_support.h"
+#include "ui/support/saving_test_support.h"
 #include "table/model_hooks.h"
 
 namespace {
@@ -139,13 +141,23 @@ TEST_F(GridInput, ALongCellIsNotOpenedInline) {
   const std::string longText(kInlineEditorLimit + 10, 'q');
   table->setCell(longText, 1, 0);
   select(1, 0);
-  key(FL_Enter);
-  EXPECT_FALSE(grid->isEditing());
-  typeText("w");
-  EXPECT_FALSE(grid->isEditing());
-  key(FL_Enter);
+  std::vector<std::string> shown;
+  {
+    // Enter, a typed key and Enter again: each opens the Edit cell window, closed unsaved.
+    auto look = [&shown](Fl_Window* dialog) {
+      shown.push_back(std::string(dialog->label()) + ":" + editorBufferText(dialog));
+      closeBox(dialog);
+    };
+    ScriptedDialogs dialogs({look, look, look});
+    key(FL_Enter);
+    EXPECT_FALSE(grid->isEditing());
+    typeText("w");
+    EXPECT_FALSE(grid->isEditing());
+    key(FL_Enter);
+    EXPECT_TRUE(dialogs.allAnswered());
+  }
+  EXPECT_TRUE(shown == std::vector<std::string>(3, "Edit cell:" + longText)) << "the whole cell opens in its window";
   EXPECT_EQ(table->getCell(1, 0), longText);
-  EXPECT_FALSE(record->statusText.empty()) << "the user is told";
   const std::string fits(kInlineEditorLimit, 'f');
   table->setCell(fits, 2, 0);
   select(2, 0);
@@ -157,7 +169,16 @@ TEST_F(GridInput, ALongCellIsNotOpenedInline) {
 TEST_F(GridInput, ACellWithALineBreakOpensTheEditCellWindowOnEnter) {
   table->setCell("two\nlines", 0, 1);
   select(0, 1);
-  key(FL_Enter);
+  std::string shown;
+  {
+    ScriptedDialogs dialogs({[&shown](Fl_Window* dialog) {
+      shown = editorBufferText(dialog);
+      closeBox(dialog);
+    }});
+    key(FL_Enter);
+    EXPECT_TRUE(dialogs.allAnswered());
+  }
+  EXPECT_EQ(shown, "two\nlines");
   EXPECT_FALSE(grid->isEditing());
   typeText("x");
   ASSERT_TRUE(grid->isEditing()) << "typing still starts the inline editor";

@@ -11,15 +11,10 @@
 
 namespace {
 
-// Items whose commands come with the cell, sort, search and macro commands.
+// Items whose commands come with the search and macro commands.
 const std::set<std::string> kLaterItems = {
-    "&Edit/&Edit cell ...",
-    "&Edit/&Split Column ...",
-    "&Edit/&Merge Columns ...",
     "&Data/&Find ...",
-    "&Data/&Sort ...",
     "&Macro/&Execute Macro ...",
-    "&View/&Jump to Cell ...",
 };
 
 const Fl_Menu_Item* itemAt(CsvMenu* bar, const char* path) {

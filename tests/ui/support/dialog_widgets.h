@@ -1,0 +1,80 @@
+// Reading and setting the widgets of the program's dialogs from a test that
+// answers them: the Edit cell editor, choices and inputs.
+#pragma once
+
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Editor.H>
+#include <FL/Fl_Window.H>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ui/app/csv_application.h"
+#include "ui/support/modal_answer.h"
+
+// The whole text of the Edit cell window's editor; "" when there is none.
+inline std::string editorBufferText(Fl_Window* dialog) {
+  Fl_Text_Editor* editor = findChild<Fl_Text_Editor>(dialog);
+  if (editor == nullptr || editor->buffer() == nullptr) return "";
+  char* raw = editor->buffer()->text();
+  std::string text(raw, static_cast<size_t>(editor->buffer()->length()));
+  std::free(raw);
+  return text;
+}
+
+// The labels of a choice's items, in order.
+inline std::vector<std::string> choiceItems(const Fl_Choice* choice) {
+  std::vector<std::string> items;
+  if (choice == nullptr) return items;
+  for (int i = 0; i < choice->size() - 1; ++i) {
+    const char* label = choice->menu()[i].label();
+    items.push_back(label ? label : "");
+  }
+  return items;
+}
+
+// The item index chosen in the choice labelled label; -2 when there is none.
+inline int chosenItem(Fl_Window* dialog, const char* label) {
+  Fl_Choice* choice = findChild<Fl_Choice>(dialog, label);
+  return choice ? choice->value() : -2;
+}
+
+// Chooses item index in the choice labelled label, as a pick by the user does.
+inline void chooseItem(Fl_Window* dialog, const char* label, int index) {
+  if (Fl_Choice* choice = findChild<Fl_Choice>(dialog, label)) choice->value(index);
+}
+
+// The first text input's value, whole.
+inline std::string inputText(Fl_Window* dialog) {
+  Fl_Input* input = findChild<Fl_Input>(dialog);
+  return input ? std::string(input->value(), static_cast<size_t>(input->size())) : std::string("\x01none");
+}
+
+// What the dialogs remember between uses (Edit cell size, split separator,
+// merge glue) starts as at program start and is restored afterwards.
+class RememberedDialogState {
+ public:
+  RememberedDialogState()
+      : width(app.editCellWidth), height(app.editCellHeight), separator(app.lastSplitSeparator),
+        glue(app.lastMergeGlue) {
+    app.editCellWidth = 0;
+    app.editCellHeight = 0;
+    app.lastSplitSeparator.clear();
+    app.lastMergeGlue.clear();
+  }
+  ~RememberedDialogState() {
+    app.editCellWidth = width;
+    app.editCellHeight = height;
+    app.lastSplitSeparator = separator;
+    app.lastMergeGlue = glue;
+  }
+  RememberedDialogState(const RememberedDialogState&) = delete;
+  RememberedDialogState& operator=(const RememberedDialogState&) = delete;
+
+ private:
+  int width, height;
+  std::string separator, glue;
+};
