@@ -2,6 +2,8 @@
 // answers them: the Edit cell editor, choices and inputs.
 #pragma once
 
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Text_Buffer.H>
@@ -14,6 +16,7 @@
 
 #include "ui/app/csv_application.h"
 #include "ui/support/modal_answer.h"
+#include "ui/widgets/widgets.h"
 
 // The whole text of the Edit cell window's editor; "" when there is none.
 inline std::string editorBufferText(Fl_Window* dialog) {
@@ -77,4 +80,25 @@ class RememberedDialogState {
  private:
   int width, height;
   std::string separator, glue;
+};
+
+// Records, while it lives, the messages that the processing window showed:
+// a check handler looks at every event pass, those inside a long operation too.
+class ProcessingWatch {
+ public:
+  ProcessingWatch() { Fl::add_check(look, this); }
+  ~ProcessingWatch() { Fl::remove_check(look, this); }
+  ProcessingWatch(const ProcessingWatch&) = delete;
+  ProcessingWatch& operator=(const ProcessingWatch&) = delete;
+
+  std::vector<std::string> messages;  // in order, each showing once
+
+ private:
+  static void look(void* data) {
+    auto* self = static_cast<ProcessingWatch*>(data);
+    if (app.processingWindow->shown() && app.processingLabel->label() != nullptr) {
+      const std::string message = app.processingLabel->label();
+      if (self->messages.empty() || self->messages.back() != message) self->messages.push_back(message);
+    }
+  }
 };
