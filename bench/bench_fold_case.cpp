@@ -92,6 +92,24 @@ void foldIntoReusedBuffer(benchmark::State& state, const std::string& text) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
+// Many short keys appended to one buffer, as a case-blind sort takes its
+// keys: the cost must follow the keys' bytes, not the buffer's length.
+void foldKeysIntoOneBuffer(benchmark::State& state, const std::string& text) {
+  std::vector<std::string> keys;
+  for (size_t start = 0; start + 12 <= text.size() && keys.size() < 100000; start += 12) {
+    keys.push_back(text.substr(start, 12));
+  }
+  size_t bytes = 0;
+  for (const std::string& key : keys) bytes += key.size();
+  std::string folded;
+  for (auto _ : state) {
+    folded.clear();
+    for (const std::string& key : keys) foldCaseUtf8Into(key, folded);
+    benchmark::DoNotOptimize(folded.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +120,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("foldCaseUtf8/" + name).c_str(), foldIndexed, texts[i]);
     benchmark::RegisterBenchmark(("foldCaseUtf8Into/" + name).c_str(), foldIntoReusedBuffer, texts[i]);
     benchmark::RegisterBenchmark(("groupScan/" + name).c_str(), foldScanned, texts[i]);
+    benchmark::RegisterBenchmark(("foldKeysIntoOneBuffer/" + name).c_str(), foldKeysIntoOneBuffer, texts[i]);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -97,20 +97,24 @@ void copyLoweredAscii(const unsigned char* begin, const unsigned char* end, char
 // as the input up front; it grows only when foldings are longer than their sources.
 class OutputCursor {
  public:
-  OutputCursor(std::string& out, size_t expected) : out_(out), used_(out.size()) {
+  OutputCursor(std::string& out, size_t expected) : out_(out), start_(out.size()), used_(out.size()) {
     out_.resize(used_ + expected);
   }
   ~OutputCursor() { out_.resize(used_); }
 
   // Room for count more bytes; pass the same count to advance after writing.
+  // It grows with this text's output, not with the whole buffer: growing
+  // zero-fills the new bytes, and a sort appends millions of short keys to
+  // one buffer.
   char* room(size_t count) {
-    if (out_.size() - used_ < count) out_.resize(std::max(out_.size() * 2, used_ + count));
+    if (out_.size() - used_ < count) out_.resize(used_ + count + (used_ - start_));
     return &out_[used_];
   }
   void advance(size_t count) { used_ += count; }
 
  private:
   std::string& out_;
+  size_t start_;
   size_t used_;
 };
 

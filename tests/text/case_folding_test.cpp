@@ -292,4 +292,21 @@ TEST(FoldCaseUtf8Into, AppendsToWhatIsThere) {
   EXPECT_EQ(hex(out), hex("KEEP:ab" + utf8({0xE4})));
 }
 
+// Guards against the output growing too little when many texts, each of
+// which folds longer than it is, are appended to one buffer.
+TEST(FoldCaseUtf8Into, AppendsManyGrowingTextsWhole) {
+  const std::vector<std::string> texts = {utf8({0x390, 0x390, 0x390}), utf8({0x130}), "Stra" + utf8({0xDF}),
+                                          "", "plain", utf8({0x1E9E, 0x390}), utf8({0xFB03, 0x130, 0x130})};
+  std::string appended;
+  std::string expected;
+  for (int round = 0; round < 2000; ++round) {
+    for (const std::string& text : texts) {
+      foldCaseUtf8Into(text, appended);
+      expected += foldCaseUtf8(text);
+    }
+  }
+  EXPECT_EQ(appended.size(), expected.size());
+  EXPECT_TRUE(appended == expected);
+}
+
 }  // namespace
