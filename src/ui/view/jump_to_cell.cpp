@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "table/csv_table.h"
-#include "table/header_lookup.h"
 #include "text/text_helpers.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
@@ -40,7 +39,7 @@ bool readLeadingInt(const std::string& text, int& value) {
 
 // The column that part names, or -1.
 int columnOfPart(const std::string& part, const CsvTable& table) {
-  if (table.hasHeaderRow()) return findHeaderColumn(table, part, 0);
+  if (table.hasHeaderRow()) return table.findColumnByHeader(part, 0);
   int number = 0;
   // Columns count from 1: 0 and below name no column.
   if (readLeadingInt(part, number)) return number >= 1 ? number - 1 : -1;

@@ -150,7 +150,8 @@ TEST(SortDialog, FlagsStayOnRowNumbersAndTheHeaderRowStays) {
   sortAnswering(0, press("Sort"));
   EXPECT_EQ(record.table->headerNames, (std::vector<std::string>{"Name", "Size"}));
   EXPECT_EQ(tableRows(*record.table), (Rows{{"Name", "Size"}, {"a", "1"}, {"b", "2"}, {"c", "3"}}));
-  EXPECT_EQ(record.table->flaggedRows, (std::set<int, std::greater<int>>{0}));
+  EXPECT_TRUE(record.table->isRowFlagged(0));
+  EXPECT_EQ(record.table->flaggedCount(), 1);
   undoCB(nullptr, nullptr);
   EXPECT_EQ(record.table->getCell(0, 0), "b");
   EXPECT_TRUE(record.table->hasHeaderRow());

@@ -90,7 +90,6 @@ TEST(EditCellWindow, AnswersDecideWhetherTheCellChanges) {
        "bad \xEF\xBF\xBD end", true},
   };
   for (const Case& c : cases) {
-    RememberedDialogState remembered;
     TestWindows opened;
     CsvWindow& record = opened.open();
     fillTable(record, numberedRows(4, 3));
@@ -115,7 +114,6 @@ TEST(EditCellWindow, AnswersDecideWhetherTheCellChanges) {
 }
 
 TEST(EditCellWindow, TheSizeIsRememberedOnlyWhenSaved) {
-  RememberedDialogState remembered;
   TestWindows opened;
   CsvWindow& record = opened.open();
   std::vector<std::string> sizes;
@@ -137,7 +135,6 @@ TEST(EditCellWindow, TheSizeIsRememberedOnlyWhenSaved) {
 }
 
 TEST(EditCellWindow, ACellOfAnyLengthOpensAndSavesWhole) {
-  RememberedDialogState remembered;
   TestWindows opened;
   CsvWindow& record = opened.open();
   std::string big;
@@ -156,7 +153,6 @@ TEST(EditCellWindow, ACellOfAnyLengthOpensAndSavesWhole) {
 }
 
 TEST(EditCellWindow, NothingOpensForACellOutsideTheTable) {
-  RememberedDialogState remembered;
   TestWindows opened;
   CsvWindow& record = opened.open();
   record.grid->rows(8);  // the grid shows rows beyond the table's five
@@ -170,7 +166,6 @@ TEST(EditCellWindow, NothingOpensForACellOutsideTheTable) {
 
 // Guards against the editor's buffer cutting a cell at a NUL byte on saving.
 TEST(EditCellWindow, ACellHoldingANulByteIsRefused) {
-  RememberedDialogState remembered;
   TestWindows opened;
   CsvWindow& record = opened.open();
   const std::string withNul("before\0after", 12);
@@ -184,7 +179,6 @@ TEST(EditCellWindow, ACellHoldingANulByteIsRefused) {
 }
 
 TEST(EditCellWindow, TheWindowCurrentAtTheStartIsEdited) {
-  RememberedDialogState remembered;
   TestWindows opened;
   CsvWindow& first = opened.open();
   CsvWindow& second = opened.open();
@@ -204,7 +198,6 @@ TEST(EditCellWindow, TheWindowCurrentAtTheStartIsEdited) {
 }
 
 TEST(EditCellWindow, TheMenuItemOpensItForAnyCell) {
-  RememberedDialogState remembered;
   TestWindows opened;
   CsvWindow& record = opened.open();
   record.table->setCell("plain", 3, 2);

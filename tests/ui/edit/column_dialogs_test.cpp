@@ -6,6 +6,7 @@
 
 #include "ui/document/csv_menu.h"
 #include "ui/edit/undo_history.h"
+#include "ui/support/clean_app_state.h"
 #include "ui/support/dialog_widgets.h"
 #include "ui/support/saving_test_support.h"
 #include "ui/view/header_row_switch.h"
@@ -93,7 +94,7 @@ TEST(SplitColumn, SplitsAtTheFirstSeparatorOrLeavesTheTable) {
       {"Escape", fillThen(" ", "Column: ", -1, [](Fl_Window* d) { pressKey(d, FL_Escape); }), kWords, false},
   };
   for (const Case& c : cases) {
-    RememberedDialogState remembered;
+    CleanAppState phase;  // each case starts without a remembered separator
     TestWindows opened;
     CsvWindow& record = opened.open();
     fillTable(record, kWords);
@@ -118,7 +119,6 @@ TEST(SplitColumn, SplitsAtTheFirstSeparatorOrLeavesTheTable) {
 }
 
 TEST(SplitColumn, AnEmptySeparatorSaysWhyNothingIsSplit) {
-  RememberedDialogState remembered;
   TestWindows opened;
   CsvWindow& record = opened.open();
   fillTable(record, kWords);
@@ -133,7 +133,6 @@ TEST(SplitColumn, AnEmptySeparatorSaysWhyNothingIsSplit) {
 }
 
 TEST(SplitColumn, TheNextDialogShowsTheLastConfirmedSeparator) {
-  RememberedDialogState remembered;
   TestWindows opened;
   CsvWindow& record = opened.open();
   fillTable(record, kWords);
@@ -146,7 +145,6 @@ TEST(SplitColumn, TheNextDialogShowsTheLastConfirmedSeparator) {
 }
 
 TEST(SplitColumn, TheNewColumnGetsAnEmptyHeaderName) {
-  RememberedDialogState remembered;
   TestWindows opened;
   CsvWindow& record = opened.open();
   fillTable(record, {{"Full name", "Age"}, {"Ada Lovelace", "36"}});
@@ -161,7 +159,6 @@ TEST(SplitColumn, TheNewColumnGetsAnEmptyHeaderName) {
 
 // Guards against a separator of stray bytes cutting a character of a cell in two.
 TEST(SplitColumn, ASeparatorThatIsNotUtf8CannotCutACharacter) {
-  RememberedDialogState remembered;
   TestWindows opened;
   CsvWindow& record = opened.open();
   fillTable(record, {{"a\xC2\xA9" "b"}});
@@ -188,7 +185,7 @@ TEST(MergeColumns, JoinsNeighboursWithTheGlueOrLeavesTheTable) {
       {"the close box", 0, 0, fillThen("-", "", -1, closeBox), table},
   };
   for (const Case& c : cases) {
-    RememberedDialogState remembered;
+    CleanAppState phase;  // each case starts without a remembered glue
     TestWindows opened;
     CsvWindow& record = opened.open();
     fillTable(record, table);
@@ -211,7 +208,6 @@ TEST(MergeColumns, JoinsNeighboursWithTheGlueOrLeavesTheTable) {
 }
 
 TEST(MergeColumns, OneColumnIsReportedBeforeAnyQuestion) {
-  RememberedDialogState remembered;
   TestWindows opened;
   CsvWindow& record = opened.open();
   fillTable(record, {{"a"}, {"b"}});
@@ -223,7 +219,6 @@ TEST(MergeColumns, OneColumnIsReportedBeforeAnyQuestion) {
 }
 
 TEST(MergeColumns, HeaderNamesAreShownLiterallyAndTheFirstNameStays) {
-  RememberedDialogState remembered;
   TestWindows opened;
   CsvWindow& record = opened.open();
   fillTable(record, {{"a/b", "x|y", "&z"}, {"1", "2", "3"}});
@@ -237,7 +232,6 @@ TEST(MergeColumns, HeaderNamesAreShownLiterallyAndTheFirstNameStays) {
 
 TEST(ColumnDialogs, TheWindowCurrentAtTheStartChanges) {
   for (const bool merge : {false, true}) {
-    RememberedDialogState remembered;
     TestWindows opened;
     CsvWindow& first = opened.open();
     CsvWindow& second = opened.open();
@@ -271,7 +265,6 @@ TEST(ColumnDialogs, LargeTablesChangeBehindTheProcessingWindow) {
       {"merge, large", &CsvApplication::mergeColumns, "Merge", 10001, {"Merging ..."}},
   };
   for (const Case& c : cases) {
-    RememberedDialogState remembered;
     TestWindows opened;
     CsvWindow& record = opened.open();
     fillTable(record, Rows(static_cast<size_t>(c.rows), std::vector<std::string>{"l r", "s"}));
@@ -286,7 +279,6 @@ TEST(ColumnDialogs, LargeTablesChangeBehindTheProcessingWindow) {
 
 TEST(ColumnDialogs, TheMenuItemsOpenThem) {
   for (const char* path : {"&Edit/&Split Column ...", "&Edit/&Merge Columns ..."}) {
-    RememberedDialogState remembered;
     TestWindows opened;
     CsvWindow& record = opened.open();
     ScriptedDialogs dialogs({closeBox});

@@ -90,6 +90,12 @@ void restoreApplicationValues(const StartState& state) {
   app.lastMatchCol = -1;
   app.lastMatchRow = -1;
   app.inputAccepted = false;
+  // What the dialogs remember between uses starts as at program start.
+  app.editCellWidth = 0;
+  app.editCellHeight = 0;
+  app.lastSplitSeparator.clear();
+  app.lastMergeGlue.clear();
+  if (app.sortWindow != nullptr) app.sortWindow->clear();
 }
 
 void restoreStores(const StartState& state, bool keepRecentFilesAndRecords) {

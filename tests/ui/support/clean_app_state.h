@@ -12,7 +12,9 @@
 //    and the per-file store holds no record;
 //  - the main and macro stores hold the entries they had when the program
 //    started, and the theme, grid font, work folder, update-check consent
-//    and current window are the application's values from then.
+//    and current window are the application's values from then;
+//  - the dialogs remember nothing (Edit cell size, split separator, merge
+//    glue) and the shared Sort window is empty.
 // A test sets up whatever else it needs itself and may change all of the
 // above freely. To start over inside one test (between two phases of it),
 // call resetAppState() or hold a CleanAppState for the phase. OpenedWindows

@@ -56,32 +56,6 @@ inline std::string inputText(Fl_Window* dialog) {
   return input ? std::string(input->value(), static_cast<size_t>(input->size())) : std::string("\x01none");
 }
 
-// What the dialogs remember between uses (Edit cell size, split separator,
-// merge glue) starts as at program start and is restored afterwards.
-class RememberedDialogState {
- public:
-  RememberedDialogState()
-      : width(app.editCellWidth), height(app.editCellHeight), separator(app.lastSplitSeparator),
-        glue(app.lastMergeGlue) {
-    app.editCellWidth = 0;
-    app.editCellHeight = 0;
-    app.lastSplitSeparator.clear();
-    app.lastMergeGlue.clear();
-  }
-  ~RememberedDialogState() {
-    app.editCellWidth = width;
-    app.editCellHeight = height;
-    app.lastSplitSeparator = separator;
-    app.lastMergeGlue = glue;
-  }
-  RememberedDialogState(const RememberedDialogState&) = delete;
-  RememberedDialogState& operator=(const RememberedDialogState&) = delete;
-
- private:
-  int width, height;
-  std::string separator, glue;
-};
-
 // Records, while it lives, the messages that the processing window showed:
 // a check handler looks at every event pass, those inside a long operation too.
 class ProcessingWatch {
