@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,8 +91,17 @@ void keepSelectionInTable(CsvWindow& record) {
   record.grid->setSelection(s[0], s[1], s[2], s[3]);
 }
 
-// The end of both commands: the grid follows the table's new columns.
-void showNewColumns(CsvWindow& record) {
+// A confirmed split or merge of record (number index): marked, one undo
+// entry, change() behind the processing window on a large table, and the
+// grid follows the table's new columns.
+void changeColumns(CsvWindow& record, int index, const char* message, const char* description,
+                   const std::function<void()>& change) {
+  record.setModified(true);
+  record.setHasContent(true);
+  app.showProcessingFor(index, message, false);
+  record.pushTableUndo(description);
+  change();
+  app.hideProcessing();
   record.updateGridSize();
   keepSelectionInTable(record);
   Fl::check();
@@ -154,14 +164,10 @@ void CsvApplication::splitColumnDialog() {
   }
   // A cell takes valid UTF-8 only, and a stray byte could cut a character in two.
   repairUtf8(separator);
-  record->setModified(true);
-  record->setHasContent(true);
-  showProcessingFor(index, "Splitting ...", false);
-  record->pushTableUndo("Split Column");
-  lastSplitSeparator = separator;
-  table->splitColumn(col, separator);
-  hideProcessing();
-  showNewColumns(*record);
+  changeColumns(*record, index, "Splitting ...", "Split Column", [&] {
+    lastSplitSeparator = separator;
+    table->splitColumn(col, separator);
+  });
 }
 
 void CsvApplication::mergeColumns() {
@@ -179,12 +185,8 @@ void CsvApplication::mergeColumns() {
   if (!takeFocusBack(*record, table) || !confirmed || pair < 0 || pair >= table->columnCount() - 1) return;
   // A cell takes valid UTF-8 only.
   repairUtf8(glue);
-  record->setModified(true);
-  record->setHasContent(true);
-  showProcessingFor(index, "Merging ...", false);
-  record->pushTableUndo("Merge Column");
-  lastMergeGlue = glue;
-  table->mergeColumns(pair, glue);
-  hideProcessing();
-  showNewColumns(*record);
+  changeColumns(*record, index, "Merging ...", "Merge Column", [&] {
+    lastMergeGlue = glue;
+    table->mergeColumns(pair, glue);
+  });
 }

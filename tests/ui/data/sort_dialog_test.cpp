@@ -53,10 +53,6 @@ Presets sortAnswering(int column, const DialogAnswer& answer) {
   return seen;
 }
 
-std::string lastDescription(const CsvWindow& record) {
-  return record.undoHistory.empty() ? "" : record.undoHistory.back().description();
-}
-
 }  // namespace
 
 TEST(SortDialog, SortsAsChosenOrLeavesTheTable) {
@@ -91,7 +87,7 @@ TEST(SortDialog, SortsAsChosenOrLeavesTheTable) {
     EXPECT_EQ(presets.type, c.presetType) << c.name;
     EXPECT_EQ(tableRows(*record.table), c.after) << c.name;
     EXPECT_EQ(record.isModified(), c.sorted) << c.name;
-    EXPECT_EQ(lastDescription(record), c.sorted ? "Sort Table" : "") << c.name;
+    EXPECT_EQ(newestUndoDescription(record), c.sorted ? "Sort Table" : "") << c.name;
     EXPECT_EQ(record.grid->getSelection(), (std::vector<int>{1, 1, 2, 2})) << c.name << ": the selection stays";
     EXPECT_EQ(app.sortWindow->children(), 0) << c.name << ": the shared window is emptied";
     EXPECT_FALSE(app.sortWindow->shown()) << c.name;
@@ -188,7 +184,7 @@ TEST(SortDialog, TheWindowCurrentAtTheStartIsSorted) {
     press("Sort")(d);
   });
   EXPECT_EQ(tableRows(*first.table), fruitIn({1, 2, 3, 0}));
-  EXPECT_EQ(lastDescription(first), "Sort Table");
+  EXPECT_EQ(newestUndoDescription(first), "Sort Table");
   EXPECT_EQ(tableRows(*second.table), kFruit);
   EXPECT_FALSE(second.canUndo());
   EXPECT_FALSE(second.isModified());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ui/app/csv_application.h"
+#include "ui/document/csv_window.h"
 #include "ui/support/modal_answer.h"
 #include "ui/widgets/widgets.h"
 
@@ -26,6 +27,11 @@ inline std::string editorBufferText(Fl_Window* dialog) {
   std::string text(raw, static_cast<size_t>(editor->buffer()->length()));
   std::free(raw);
   return text;
+}
+
+// The description of the window's newest undo entry; "" for an empty history.
+inline std::string newestUndoDescription(const CsvWindow& record) {
+  return record.undoHistory.empty() ? "" : record.undoHistory.back().description();
 }
 
 // The labels of a choice's items, in order.
