@@ -12,6 +12,7 @@
 #include "ui/app/themes.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 #include "ui/widgets/column_choice.h"
 #include "ui/widgets/modal_loop.h"
 #include "ui/widgets/widgets.h"
@@ -82,13 +83,13 @@ void bringBack(Fl_Window* front) {
   front->take_focus();
 }
 
-void sortTable(CsvWindow& record, int index, const SortSettings& settings) {
-  record.setModified(true);
-  record.setHasContent(true);
-  app.showProcessingFor(index, "Sorting ...", false);
-  record.pushTableUndo("Sort Table");
-  record.table->sortRows(settings.column, settings.ascending, settings.kind);
-  app.hideProcessing();
+void sortTable(CsvWindow& record, const SortSettings& settings) {
+  markChanged(record);
+  {
+    LongOperation operation(record, "Sorting ...");
+    record.pushTableUndo("Sort Table");
+    record.table->sortRows(settings.column, settings.ascending, settings.kind);
+  }
   record.grid->redraw();
   Fl::check();
 }
@@ -116,11 +117,12 @@ void sortWindowCB(Fl_Widget* widget, void* data) {
 }
 
 void CsvApplication::sortDialog(int column) {
-  const int index = currentWindow;
-  if (index < 0 || index >= kMaxWindows || !windows[index].isInUse()) return;
+  CsvWindow* document = currentDocument();
   // The one shared window holds widgets only while a dialog runs in it.
-  if (sortWindow == nullptr || sortWindow->children() > 0) return;
-  CsvWindow& record = windows[index];
+  if (document == nullptr || sortWindow == nullptr || sortWindow->children() > 0) return;
+  CsvWindow& record = *document;
+  // Its text would land in whatever row the sort brings to its cell.
+  finishInlineEdit(record);
   CsvTable* table = record.table;
   const bool numeric = table->isNumericColumn(column, kNumericSampleRows);
   const SortWidgets widgets = fillSortWindow(*sortWindow, *table, column, numeric);
@@ -131,7 +133,7 @@ void CsvApplication::sortDialog(int column) {
   const SortSettings settings = settingsOf(widgets);
   const bool sort = sortWindow->result == kSort && settings.column >= 0;
   // Modal: the document stays; this only guards the pointer.
-  if (sort && record.isInUse() && record.table == table) sortTable(record, index, settings);
+  if (sort && record.isInUse() && record.table == table) sortTable(record, settings);
 
   sortWindow->hide();
   sortWindow->clear();

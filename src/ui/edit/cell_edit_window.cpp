@@ -16,7 +16,7 @@
 #include "ui/app/themes.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
-#include "ui/widgets/dialogs.h"
+#include "ui/document/document_command.h"
 #include "ui/widgets/modal_loop.h"
 #include "ui/widgets/widgets.h"
 
@@ -94,22 +94,21 @@ void editCellSaveCB(Fl_Widget* button, void* saved) {
 }
 
 void CsvApplication::editCell() {
-  const int index = currentWindow;
-  if (index < 0 || index >= kMaxWindows || !windows[index].isInUse()) return;
-  CsvWindow& record = windows[index];
+  CsvWindow* document = currentDocument();
+  if (document == nullptr) return;
+  CsvWindow& record = *document;
   CsvTable* table = record.table;
   const std::vector<int> selection = record.grid->getSelection();
   const int row = selection[0];
   const int col = selection[1];
   if (row < 0 || row >= table->rowCount() || col < 0 || col >= table->columnCount()) return;
   // The text the inline editor still holds belongs to the cell first.
-  if (record.grid->isEditing()) record.grid->commitEdit(true);
+  finishInlineEdit(record);
 
   std::string text = table->getCell(row, col);
   // The editor's buffer ends its text at a NUL byte: what follows would be lost on saving.
   if (text.find('\0') != std::string::npos) {
-    messageDialog("Warning", "This cell holds a NUL character, which the Edit cell window cannot show.", {"Okay"},
-                  100, 140);
+    showNotice("Warning", "This cell holds a NUL character, which the Edit cell window cannot show.", "Okay");
     return;
   }
   const bool saved = runEditCellWindow(text);
@@ -121,8 +120,7 @@ void CsvApplication::editCell() {
   // Pasted text may hold any bytes; a cell takes valid UTF-8 only.
   repairUtf8(text);
   record.pushCellUndo(table->getCell(row, col), row, col, "Cell edited");
-  record.setModified(true);
-  record.setHasContent(true);
+  markChanged(record);
   table->setCell(text, row, col);
   record.grid->redraw();
   Fl::check();

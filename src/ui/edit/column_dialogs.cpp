@@ -17,8 +17,8 @@
 #include "ui/app/themes.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 #include "ui/widgets/column_choice.h"
-#include "ui/widgets/dialogs.h"
 #include "ui/widgets/modal_loop.h"
 #include "ui/widgets/widgets.h"
 
@@ -79,8 +79,6 @@ bool askColumnAndText(const ColumnDialogText& words, const std::vector<std::stri
   return true;
 }
 
-void tellWarning(const std::string& html) { messageDialog("Warning", html, {"Okay"}, 100, 140); }
-
 // A selection that a column change left partly beyond the last column
 // comes back into the table.
 void keepSelectionInTable(CsvWindow& record) {
@@ -91,20 +89,19 @@ void keepSelectionInTable(CsvWindow& record) {
   record.grid->setSelection(s[0], s[1], s[2], s[3]);
 }
 
-// A confirmed split or merge of record (number index): marked, one undo
-// entry, change() behind the processing window on a large table, and the
-// grid follows the table's new columns.
-void changeColumns(CsvWindow& record, int index, const char* message, const char* description,
+// A confirmed split or merge of record: marked, one undo entry, change()
+// behind the processing window on a large table, and the grid follows the
+// table's new columns.
+void changeColumns(CsvWindow& record, const char* message, const char* description,
                    const std::function<void()>& change) {
-  record.setModified(true);
-  record.setHasContent(true);
-  app.showProcessingFor(index, message, false);
-  record.pushTableUndo(description);
-  change();
-  app.hideProcessing();
-  record.updateGridSize();
+  markChanged(record);
+  {
+    LongOperation operation(record, message);
+    record.pushTableUndo(description);
+    change();
+  }
   keepSelectionInTable(record);
-  Fl::check();
+  refreshGrid(record);
 }
 
 // After a dialog: false when the record no longer shows table (the dialogs
@@ -114,11 +111,6 @@ bool takeFocusBack(CsvWindow& record, const CsvTable* table) {
   if (!record.isInUse() || record.table != table) return false;
   record.grid->take_focus();
   return true;
-}
-
-CsvWindow* usableRecord(int index) {
-  if (index < 0 || index >= kMaxWindows || !windows[index].isInUse()) return nullptr;
-  return &windows[index];
 }
 
 std::vector<std::string> neighbourPairs(const CsvTable& table) {
@@ -149,9 +141,10 @@ void dialogCancelCB(Fl_Widget* button, void* result) {
 }
 
 void CsvApplication::splitColumnDialog() {
-  const int index = currentWindow;
-  CsvWindow* record = usableRecord(index);
+  CsvWindow* record = currentDocument();
   if (record == nullptr) return;
+  // Its text would land in another cell once the columns change.
+  finishInlineEdit(*record);
   CsvTable* table = record->table;
   const int selected = record->grid->getSelection()[1];
   int col = selected >= 0 && selected < table->columnCount() ? selected : 0;
@@ -159,24 +152,25 @@ void CsvApplication::splitColumnDialog() {
   const bool confirmed = askColumnAndText(kSplitText, columnNames(*table), col, separator, col);
   if (!takeFocusBack(*record, table) || !confirmed || col < 0 || col >= table->columnCount()) return;
   if (separator.empty()) {
-    tellWarning("Nothing has been split: the text to split at is empty.");
+    showNotice("Warning", "Nothing has been split: the text to split at is empty.", "Okay");
     return;
   }
   // A cell takes valid UTF-8 only, and a stray byte could cut a character in two.
   repairUtf8(separator);
-  changeColumns(*record, index, "Splitting ...", "Split Column", [&] {
+  changeColumns(*record, "Splitting ...", "Split Column", [&] {
     lastSplitSeparator = separator;
     table->splitColumn(col, separator);
   });
 }
 
 void CsvApplication::mergeColumns() {
-  const int index = currentWindow;
-  CsvWindow* record = usableRecord(index);
+  CsvWindow* record = currentDocument();
   if (record == nullptr) return;
+  // Its text would land in another cell once the columns change.
+  finishInlineEdit(*record);
   CsvTable* table = record->table;
   if (table->columnCount() < 2) {
-    tellWarning("The table has only one column: there is no column to merge it with.");
+    showNotice("Warning", "The table has only one column: there is no column to merge it with.", "Okay");
     return;
   }
   int pair = presetPair(record->grid->getSelection()[1], table->columnCount());
@@ -185,7 +179,7 @@ void CsvApplication::mergeColumns() {
   if (!takeFocusBack(*record, table) || !confirmed || pair < 0 || pair >= table->columnCount() - 1) return;
   // A cell takes valid UTF-8 only.
   repairUtf8(glue);
-  changeColumns(*record, index, "Merging ...", "Merge Column", [&] {
+  changeColumns(*record, "Merging ...", "Merge Column", [&] {
     lastMergeGlue = glue;
     table->mergeColumns(pair, glue);
   });

@@ -10,6 +10,7 @@
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 #include "ui/widgets/dialogs.h"
 
 namespace {
@@ -66,9 +67,10 @@ CellTarget jumpTarget(const std::string& entry, const CsvTable& table, int selec
 }
 
 void CsvApplication::jumpToCell() {
-  const int index = currentWindow;
-  if (index < 0 || index >= kMaxWindows || !windows[index].isInUse()) return;
-  CsvWindow& record = windows[index];
+  CsvWindow* document = currentDocument();
+  if (document == nullptr) return;
+  CsvWindow& record = *document;
+  finishInlineEdit(record);
   const std::vector<int> selection = record.grid->getSelection();
   const auto [accepted, entry] = inputDialog("Jump to Row", "Jump", 80);
   if (!record.isInUse()) return;
@@ -77,7 +79,7 @@ void CsvApplication::jumpToCell() {
   if (!accepted) return;
   const CellTarget target = jumpTarget(entry, *record.table, selection[0], selection[1]);
   if (target.row < 0 || target.row >= record.table->rowCount()) {
-    messageDialog("Warning", "Invalid row number!", {"Okay"}, 100, 140);
+    showNotice("Warning", "Invalid row number!", "Okay");
     return;
   }
   record.grid->setSelection(target.row, target.col, target.row, target.col);

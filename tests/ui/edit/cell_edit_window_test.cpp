@@ -111,7 +111,7 @@ TEST(EditCellWindow, AnswersDecideWhetherTheCellChanges) {
 
 TEST(EditCellWindow, TheSizeIsRememberedOnlyWhenSaved) {
   TestWindows opened;
-  CsvWindow& record = opened.open();
+  opened.open();
   std::vector<std::string> sizes;
   auto resizeThen = [&sizes](int w, int h, const DialogAnswer& end) {
     return [&sizes, w, h, end](Fl_Window* d) {
