@@ -18,6 +18,7 @@ CellMatcher::CellMatcher(const std::string& pattern, bool caseSensitive, bool re
   if (!regex) {
     needle_ = caseSensitive ? pattern : foldCaseUtf8(pattern);
     matchesEmpty_ = needle_.empty();
+    asciiNeedle_ = std::all_of(needle_.begin(), needle_.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
     return;
   }
   // Typed into a search field, the empty pattern means no search at all.
@@ -48,7 +49,11 @@ int CellMatcher::firstPlainMatch(const CsvRowStore& cells, int row, int colFrom,
   std::string_view text = cells.rowInColumnOrder(row, joined_, ends_);
   if (!caseSensitive_) {
     folded_.clear();
-    foldCaseUtf8Into(text, folded_);
+    if (asciiNeedle_) {
+      foldCaseUtf8ForAsciiInto(text, folded_);
+    } else {
+      foldCaseUtf8Into(text, folded_);
+    }
     text = folded_;
   }
   // One search of the whole row rejects nearly every row; folding keeps the

@@ -40,6 +40,7 @@ class CellMatcher {
   bool caseSensitive_;
   bool matchesNothing_ = false;
   bool matchesEmpty_ = false;
+  bool asciiNeedle_ = false;  // then rows need folding only where it gives ASCII
   std::string needle_;  // plain mode; folded when case is ignored
   ScriptRegex* script_ = nullptr;
   std::string error_;

@@ -42,6 +42,13 @@ std::string foldCaseUtf8(const std::string& text);
 // The same, appending to out (lets callers reuse a buffer).
 void foldCaseUtf8Into(std::string_view text, std::string& out);
 
+// For finding texts made of ASCII characters only: ASCII capitals lowered and
+// the characters whose folding holds an ASCII byte folded, every other byte
+// copied unchanged. An ASCII-only text occurs in the result exactly where it
+// occurs in foldCaseUtf8(text) (in the same cells: 0xFA is kept), at a
+// fraction of the cost. Appends to out.
+void foldCaseUtf8ForAsciiInto(std::string_view text, std::string& out);
+
 // Where one piece of a text and its folding begin: a character, a byte that
 // is no character, or the end of the text.
 struct FoldBoundary {

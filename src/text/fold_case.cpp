@@ -29,6 +29,12 @@ class FoldIndex {
     }
   }
 
+  // Whether a character that starts with these two bytes may fold to a text
+  // that holds an ASCII byte (K, the sharp s, the ligatures, ...).
+  bool mayFoldToAscii(unsigned char lead, unsigned char second) const {
+    return (asciiFoldSeconds_[lead] >> (second & 0x3F)) & 1;
+  }
+
   const Folded* find(uint32_t codePoint) const {
     const uint32_t page = codePoint >> kPageBits;
     if (page >= pageBlocks_.size()) return nullptr;
@@ -47,6 +53,9 @@ class FoldIndex {
     }
     uint16_t& slot = slots_[pageBlocks_[page] * kPageSize + (codePoint & (kPageSize - 1))];
     if (slot != 0) return;  // the first pair for a character wins, as in a scan
+    if (std::any_of(folded.begin(), folded.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+      asciiFoldSeconds_[static_cast<unsigned char>(source[0])] |= uint64_t{1} << (source[1] & 0x3F);
+    }
     Folded entry{};
     std::memcpy(entry.bytes, folded.data(), folded.size());
     entry.length = static_cast<unsigned char>(folded.size());
@@ -67,6 +76,7 @@ class FoldIndex {
   std::vector<uint16_t> pageBlocks_;
   std::vector<uint16_t> slots_;
   std::vector<Folded> folds_;
+  uint64_t asciiFoldSeconds_[256] = {};  // by lead byte: bits of the second byte's low six bits
 };
 
 const FoldIndex& foldIndex() {
@@ -189,4 +199,75 @@ void foldCaseUtf8Mapped(std::string_view text, std::string& out, std::vector<Fol
     p = copyEnd;
   }
   boundaries.push_back({text.size(), out.size()});
+}
+
+namespace {
+// Word by word: a word without high bits holds no such character, and in
+// the others every byte is looked up, without stepping back to realign.
+bool holdsCharacterFoldingToAscii(const unsigned char* p, const unsigned char* end, const FoldIndex& index) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  auto mayFold = [&index, end](const unsigned char* at) {
+    return at + 1 < end && index.mayFoldToAscii(at[0], at[1]);
+  };
+  for (; end - p >= 8; p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if ((word & kHighBits) == 0) continue;
+    for (int i = 0; i < 8; ++i) {
+      if (mayFold(p + i)) return true;
+    }
+  }
+  for (; p < end; ++p) {
+    if (mayFold(p)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void foldCaseUtf8ForAsciiInto(std::string_view text, std::string& out) {
+  const FoldIndex& index = foldIndex();
+  auto p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto end = p + text.size();
+  // Nearly every text holds none of those few characters: then lowering the
+  // ASCII capitals is all, in one pass that vectorises.
+  if (!holdsCharacterFoldingToAscii(p, end, index)) {
+    const size_t start = out.size();
+    out.resize(start + text.size());
+    copyLoweredAscii(p, end, &out[start]);
+    return;
+  }
+  OutputCursor cursor(out, text.size());
+  auto mayFoldToAscii = [&index, end](const unsigned char* at) {
+    return at + 1 < end && index.mayFoldToAscii(at[0], at[1]);
+  };
+  while (p < end) {
+    const unsigned char* runEnd = asciiRunEnd(p, end);
+    if (runEnd != p) {
+      const auto count = static_cast<size_t>(runEnd - p);
+      copyLoweredAscii(p, runEnd, cursor.room(count));
+      cursor.advance(count);
+      p = runEnd;
+      continue;
+    }
+    // Bytes of characters whose folding holds no ASCII byte go unchanged:
+    // no ASCII text can match inside them, folded or not.
+    const unsigned char* copyEnd = p;
+    while (copyEnd < end && *copyEnd >= 0x80 && !mayFoldToAscii(copyEnd)) ++copyEnd;
+    if (copyEnd == p) {
+      uint32_t codePoint = 0;
+      const size_t length = decodeUtf8(p, end, codePoint);
+      const Folded* folded = length != 0 ? index.find(codePoint) : nullptr;
+      if (folded) {
+        std::memcpy(cursor.room(sizeof folded->bytes), folded->bytes, folded->length);
+        cursor.advance(folded->length);
+        p += length;
+        continue;
+      }
+      copyEnd = p + 1;
+    }
+    const auto count = static_cast<size_t>(copyEnd - p);
+    std::memcpy(cursor.room(count), p, count);
+    cursor.advance(count);
+    p = copyEnd;
+  }
 }
