@@ -6,17 +6,21 @@
 #include "text/case_folding.h"
 
 namespace {
-ReplaceResult replaceExactly(const std::string& search, const std::string& replacement, const std::string& text) {
-  ReplaceResult result;
+int replaceExactly(const std::string& search, const std::string& replacement, std::string_view text,
+                   std::string& out) {
+  size_t found = text.find(search);
+  if (found == std::string_view::npos) return 0;
+  int count = 0;
   size_t done = 0;
-  for (size_t found = text.find(search); found != std::string::npos; found = text.find(search, done)) {
-    result.text.append(text, done, found - done);
-    result.text += replacement;
-    ++result.count;
+  out.clear();
+  for (; found != std::string_view::npos; found = text.find(search, done)) {
+    out.append(text.substr(done, found - done));
+    out += replacement;
+    ++count;
     done = found + search.size();
   }
-  result.text.append(text, done, std::string::npos);
-  return result;
+  out.append(text.substr(done));
+  return count;
 }
 
 // The boundary at this folded offset, or null when the offset falls inside
@@ -27,12 +31,14 @@ const FoldBoundary* boundaryAt(const std::vector<FoldBoundary>& boundaries, size
   return at != boundaries.end() && at->folded == folded ? &*at : nullptr;
 }
 
-ReplaceResult replaceIgnoringCase(const std::string& search, const std::string& replacement, const std::string& text) {
+int replaceIgnoringCase(const std::string& search, const std::string& replacement, std::string_view text,
+                        std::string& out) {
   const std::string needle = foldCaseUtf8(search);
   std::string folded;
   std::vector<FoldBoundary> boundaries;
   foldCaseUtf8Mapped(text, folded, boundaries);
-  ReplaceResult result;
+  std::string result;
+  int count = 0;
   size_t done = 0;        // source offset copied so far
   size_t searchFrom = 0;  // folded offset
   for (size_t found = folded.find(needle); found != std::string::npos; found = folded.find(needle, searchFrom)) {
@@ -42,19 +48,22 @@ ReplaceResult replaceIgnoringCase(const std::string& search, const std::string& 
       searchFrom = found + 1;
       continue;
     }
-    result.text.append(text, done, start->source - done);
-    result.text += replacement;
-    ++result.count;
+    result.append(text.substr(done, start->source - done));
+    result += replacement;
+    ++count;
     done = end->source;
     searchFrom = end->folded;
   }
-  result.text.append(text, done, std::string::npos);
-  return result;
+  if (count == 0) return 0;
+  result.append(text.substr(done));
+  out = std::move(result);
+  return count;
 }
 }  // namespace
 
-ReplaceResult replacePlainText(const std::string& search, const std::string& replacement, const std::string& text,
-                               bool caseSensitive) {
-  if (search.empty()) return ReplaceResult{0, text, {}};
-  return caseSensitive ? replaceExactly(search, replacement, text) : replaceIgnoringCase(search, replacement, text);
+int replacePlainText(const std::string& search, const std::string& replacement, std::string_view text,
+                     bool caseSensitive, std::string& out) {
+  if (search.empty()) return 0;
+  return caseSensitive ? replaceExactly(search, replacement, text, out)
+                       : replaceIgnoringCase(search, replacement, text, out);
 }

@@ -11,16 +11,37 @@ constexpr duk_idx_t kFactory = 0;
 constexpr duk_idx_t kTest = 1;
 constexpr duk_idx_t kReplace = 2;
 
-// The expression is built from data; the replace function counts as the
-// search always has: the number of matches that String.prototype.match finds.
+// The expression is built from data. A replace counts what it replaced as
+// the number of matches that String.prototype.match finds. While most texts
+// hold no match, one test passes them over; while most do, the test is left
+// out. A replacement without "$" is handed back by a function that counts
+// its calls, which spares the second pass over the text that match makes.
+// None of this changes a result, only the work.
 const char kFactorySource[] =
     "(function (pattern, flags) {\n"
     "  var re = new RegExp(pattern, flags);\n"
+    "  var count = 0, plain = '', likelyHit = 0;\n"
+    "  function counted() { ++count; return plain; }\n"
+    "  function replaced(text, replacement) {\n"
+    "    if (replacement.indexOf('$') < 0) {\n"
+    "      count = 0;\n"
+    "      plain = replacement;\n"
+    "      var out = text.replace(re, counted);\n"
+    "      return count ? [count, out] : 0;\n"
+    "    }\n"
+    "    var found = text.match(re);\n"
+    "    return found ? [found.length, text.replace(re, replacement)] : 0;\n"
+    "  }\n"
     "  return [\n"
     "    function (text) { re.lastIndex = 0; return re.exec(text) !== null; },\n"
     "    function (text, replacement) {\n"
-    "      var found = text.match(re);\n"
-    "      return found ? [found.length, text.replace(re, replacement)] : 0;\n"
+    "      if (likelyHit < 0.5) {\n"
+    "        re.lastIndex = 0;\n"
+    "        if (!re.test(text)) { likelyHit *= 0.875; return 0; }\n"
+    "      }\n"
+    "      var result = replaced(text, replacement);\n"
+    "      likelyHit = likelyHit * 0.875 + (result ? 0.125 : 0);\n"
+    "      return result;\n"
     "    }\n"
     "  ];\n"
     "})";

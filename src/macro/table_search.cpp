@@ -103,25 +103,23 @@ class ProgressReport {
   void* data_;
 };
 
-ReplaceResult replaceByExpression(const std::string& search, const std::string& replacement,
-                                  const std::string& text, bool caseSensitive) {
-  ReplaceResult result{0, text, {}};
-  if (search.empty()) return result;
-  ScriptRegex* script = searchScript(result.error);
-  if (!script) return result;
+// The replacements in text (the cell's bytes); out holds the new text when
+// there was one. An error gives 0 and its reason in error.
+int replaceIn(std::string_view text, const std::string& search, const std::string& replacement, bool caseSensitive,
+              bool regex, std::string& out, std::string& error) {
+  error.clear();
+  if (!regex) return replacePlainText(search, replacement, text, caseSensitive, out);
+  if (search.empty()) return 0;
+  ScriptRegex* script = searchScript(error);
+  if (!script) return 0;
   if (!script->compile(search, caseSensitive ? "g" : "gi")) {
-    result.error = script->error();
-    return result;
+    error = script->error();
+    return 0;
   }
-  std::string replaced;
-  const int count = script->replace(text, replacement, replaced);
-  if (count < 0) {
-    result.error = script->error();
-  } else if (count > 0) {
-    result.count = count;
-    result.text = std::move(replaced);
-  }
-  return result;
+  const int count = script->replace(text, replacement, out);
+  if (count >= 0) return count;
+  error = script->error();
+  return 0;
 }
 }  // namespace
 
@@ -167,22 +165,26 @@ bool CsvTable::cellMatches(const std::string& pattern, int row, int col, bool ca
 
 ReplaceResult CsvTable::replaceInText(const std::string& search, const std::string& replacement,
                                       const std::string& text, bool caseSensitive, bool regex) {
+  ReplaceResult result;
   try {
-    return regex ? replaceByExpression(search, replacement, text, caseSensitive)
-                 : replacePlainText(search, replacement, text, caseSensitive);
+    result.count = replaceIn(text, search, replacement, caseSensitive, regex, result.text, result.error);
+    if (result.count == 0) result.text = text;
   } catch (const std::bad_alloc&) {
-    return ReplaceResult{0, text, kOutOfMemory};
+    result = ReplaceResult{0, text, kOutOfMemory};
   }
+  return result;
 }
 
 int CsvTable::replaceInCell(int row, int col, const std::string& search, const std::string& replacement,
                             bool caseSensitive, bool regex, std::string* error) {
   try {
-    const ReplaceResult result = replaceInText(search, replacement, getCell(row, col), caseSensitive, regex);
-    if (error) *error = result.error;
-    if (result.count == 0) return 0;
-    setCell(result.text, row, col);
-    return result.count;
+    std::string replaced;
+    std::string reason;
+    // The cell is read in place: most cells hold no match and need no copy.
+    const int count = replaceIn(cells.cellView(row, col), search, replacement, caseSensitive, regex, replaced, reason);
+    if (error) *error = reason;
+    if (count > 0) setCell(replaced, row, col);
+    return count;
   } catch (const std::bad_alloc&) {
     if (error) *error = kOutOfMemory;
     return 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "macro/macro_engine.h"
 #include "search_test_support.h"
@@ -92,6 +93,51 @@ TEST(RegexSearch, ReplaceInText) {
       {"quote and backslash in the replacement", "b", "'\\", "abc", true, "a'\\c", 1},
   };
   expectReplacements(cases, true);
+}
+
+// The count is the number of matches that String.prototype.match finds and
+// the text is what String.prototype.replace gives, as a macro computes them
+// on its own; long runs of hits and of misses take both of the search's ways.
+TEST(RegexSearch, ReplacementsEqualMatchAndReplaceInAMacro) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 40; ++i) texts.push_back("a" + std::to_string(i) + "b" + std::to_string(i * 7));
+  for (int i = 0; i < 40; ++i) texts.push_back(i % 3 ? "none here" : "x1y");
+  texts.insert(texts.end(), {"", "\xC3\x84rger 42", "\xF0\x9F\x98\x80 9", "A1a2", "line\n2"});
+  const struct {
+    const char* pattern;
+    const char* replacement;
+    bool caseSensitive;
+  } cases[] = {
+      {"\\d+", "#", true},        {"\\d+", "<$&>", true},     {"(\\d)(\\d)?", "[$2|$1]", true},
+      {"a", "$$", false},         {"x*", "-", true},            {"^", ">", true},
+      {"(b)(\\d+)", "$2$1$`", true}, {"\\d", "$'", true},       {"\\u00e4", "ae", false},
+  };
+  MacroEngine reference;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern + std::string(" by ") + c.replacement);
+    Rows rows;
+    for (const std::string& text : texts) rows.push_back({text, c.pattern, c.replacement});
+    CsvTable table = tableOf(rows);
+    CsvTable expected = table;
+    const std::string flags = c.caseSensitive ? "g" : "gi";
+    const MacroResult run = reference.run(
+        &expected, MacroBounds{},
+        "var total = 0;\n"
+        "for (var r = 0; r < _ROWS; ++r) {\n"
+        "  var text = getString(r, 0), re = new RegExp(getString(r, 1), '" + flags + "');\n"
+        "  var found = text.match(re);\n"
+        "  total += found ? found.length : 0;\n"
+        "  setCell(r, 0, text.replace(re, getString(r, 2)));\n"
+        "}\n"
+        "__storeInts(total);",
+        nullptr);
+    ASSERT_EQ(run.status, 1) << run.message;
+    const AreaSearchResult result = table.replaceInArea(SearchArea{0, 0, table.rowCount() - 1, 0}, c.pattern,
+                                                        c.replacement, c.caseSensitive, true, nullptr, nullptr);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(rowsOf(table), rowsOf(expected));
+    EXPECT_EQ(std::vector<int>{static_cast<int>(result.occurrences)}, reference.storedInts());
+  }
 }
 
 TEST(RegexSearch, ReplaceInCell) {
