@@ -33,7 +33,7 @@ const char kFactorySource[] =
     "    return found ? [found.length, text.replace(re, replacement)] : 0;\n"
     "  }\n"
     "  return [\n"
-    "    function (text) { re.lastIndex = 0; return re.exec(text) !== null; },\n"
+    "    function (text) { return re.exec(text) !== null; },\n"
     "    function (text, replacement) {\n"
     "      if (likelyHit < 0.5) {\n"
     "        re.lastIndex = 0;\n"
