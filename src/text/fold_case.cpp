@@ -29,6 +29,11 @@ class FoldIndex {
     }
   }
 
+  // Whether a character that starts with these two bytes may have a folding.
+  bool mayFold(unsigned char lead, unsigned char second) const {
+    return (foldSeconds_[lead] >> (second & 0x3F)) & 1;
+  }
+
   // Whether a character that starts with these two bytes may fold to a text
   // that holds an ASCII byte (K, the sharp s, the ligatures, ...).
   bool mayFoldToAscii(unsigned char lead, unsigned char second) const {
@@ -53,6 +58,7 @@ class FoldIndex {
     }
     uint16_t& slot = slots_[pageBlocks_[page] * kPageSize + (codePoint & (kPageSize - 1))];
     if (slot != 0) return;  // the first pair for a character wins, as in a scan
+    foldSeconds_[static_cast<unsigned char>(source[0])] |= uint64_t{1} << (source[1] & 0x3F);
     if (std::any_of(folded.begin(), folded.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
       asciiFoldSeconds_[static_cast<unsigned char>(source[0])] |= uint64_t{1} << (source[1] & 0x3F);
     }
@@ -76,7 +82,10 @@ class FoldIndex {
   std::vector<uint16_t> pageBlocks_;
   std::vector<uint16_t> slots_;
   std::vector<Folded> folds_;
-  uint64_t asciiFoldSeconds_[256] = {};  // by lead byte: bits of the second byte's low six bits
+  // By lead byte: bits of the second byte's low six bits, for every source
+  // and for those whose folding holds ASCII.
+  uint64_t foldSeconds_[256] = {};
+  uint64_t asciiFoldSeconds_[256] = {};
 };
 
 const FoldIndex& foldIndex() {
@@ -130,11 +139,10 @@ class OutputCursor {
 
 }  // namespace
 
-void foldCaseUtf8Into(std::string_view text, std::string& out) {
-  const FoldIndex& index = foldIndex();
-  auto p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto end = p + text.size();
-  OutputCursor cursor(out, text.size());
+namespace {
+// Piece by piece, appending to out.
+void foldPieceByPiece(const unsigned char* p, const unsigned char* end, std::string& out, const FoldIndex& index) {
+  OutputCursor cursor(out, static_cast<size_t>(end - p));
   while (p < end) {
     const unsigned char* runEnd = asciiRunEnd(p, end);
     if (runEnd != p) {
@@ -163,6 +171,60 @@ void foldCaseUtf8Into(std::string_view text, std::string& out) {
     cursor.advance(count);
     p = copyEnd;
   }
+}
+
+
+// Lowers the ASCII capitals of [begin, end) into out (as long), then folds
+// in place every character whose folding is as long as itself. Returns where
+// a character with a longer or shorter folding stopped it (out is right up
+// to there), or end. Words of ASCII are passed over whole.
+const unsigned char* foldKeepingLength(const unsigned char* begin, const unsigned char* end, char* out,
+                                       const FoldIndex& index) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  copyLoweredAscii(begin, end, out);
+  const unsigned char* p = begin;
+  while (p < end) {
+    if (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const uint64_t high = word & kHighBits;
+      if (high == 0) {
+        p += 8;
+        continue;
+      }
+      while (*p < 0x80) ++p;  // the word holds one
+    }
+    if (*p < 0x80 || p + 1 >= end || !index.mayFold(p[0], p[1])) {
+      ++p;
+      continue;
+    }
+    uint32_t codePoint = 0;
+    const size_t length = decodeUtf8(p, end, codePoint);
+    const Folded* folded = length != 0 ? index.find(codePoint) : nullptr;
+    if (!folded) {
+      ++p;
+      continue;
+    }
+    if (folded->length != length) return p;
+    std::memcpy(out + (p - begin), folded->bytes, length);
+    p += length;
+  }
+  return end;
+}
+}  // namespace
+
+void foldCaseUtf8Into(std::string_view text, std::string& out) {
+  const FoldIndex& index = foldIndex();
+  const auto begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto end = begin + text.size();
+  // Most foldings keep the length: lower and patch in place, which
+  // vectorises; from a folding of another length on, piece by piece.
+  const size_t start = out.size();
+  out.resize(start + text.size());
+  const unsigned char* stop = foldKeepingLength(begin, end, &out[start], index);
+  if (stop == end) return;
+  out.resize(start + static_cast<size_t>(stop - begin));
+  foldPieceByPiece(stop, end, out, index);
 }
 
 std::string foldCaseUtf8(const std::string& text) {
