@@ -8,7 +8,12 @@
 #include "text/case_folding.h"
 
 ScriptRegex* searchScript(std::string& error) {
-  ScriptRegex* script = macroEngine().searchRegex();
+  MacroEngine& engine = macroEngine();
+  if (engine.isRunning()) {
+    error = "Error: a macro is running.";
+    return nullptr;
+  }
+  ScriptRegex* script = engine.searchRegex();
   if (!script) error = "Error: the script engine could not be started.";
   return script;
 }
@@ -27,13 +32,24 @@ CellMatcher::CellMatcher(const std::string& pattern, bool caseSensitive, bool re
     return;
   }
   script_ = searchScript(error_);
-  if (!script_) return;
-  if (!script_->compile(pattern, caseSensitive ? "" : "i")) {
-    error_ = script_->error();
-    return;
-  }
+  pattern_ = pattern;
+  flags_ = caseSensitive ? "" : "i";
+  if (script_) useExpression();
+}
+
+bool CellMatcher::useExpression() {
+  if (script_->compile(pattern_, flags_)) return true;
+  error_ = script_->error();
+  return false;
+}
+
+bool CellMatcher::matchesEmpty() {
+  if (!regex_ || emptyTested_) return matchesEmpty_;
+  emptyTested_ = true;
+  if (failed() || matchesNothing_ || !useExpression()) return false;
   matchesEmpty_ = script_->test("");
   if (script_->failed()) error_ = script_->error();
+  return matchesEmpty_ && !failed();
 }
 
 int CellMatcher::firstMatchInRow(const CsvRowStore& cells, int row, int colFrom, int colTo) {
@@ -72,6 +88,7 @@ int CellMatcher::firstPlainMatch(const CsvRowStore& cells, int row, int colFrom,
 }
 
 int CellMatcher::firstRegexMatch(const CsvRowStore& cells, int row, int colFrom, int colTo) {
+  if (!useExpression()) return -1;
   cells.readCells(row, fields_, storedFields_);
   for (int col = colFrom; col <= colTo; ++col) {
     const size_t field = static_cast<size_t>(col);

@@ -23,8 +23,9 @@ class CellMatcher {
   const std::string& error() const { return error_; }
   bool failed() const { return !error_.empty(); }
 
-  // Whether the empty text matches, as every cell outside the table does.
-  bool matchesEmpty() const { return matchesEmpty_; }
+  // Whether the empty text matches, as every cell outside the table does
+  // (found out on first use).
+  bool matchesEmpty();
 
   // The first column from colFrom to colTo whose cell in row matches; -1
   // when none does or testing failed. Any row and columns of 0 or more.
@@ -35,11 +36,17 @@ class CellMatcher {
   int firstPlainMatch(const CsvRowStore& cells, int row, int colFrom, int colTo);
   int firstRegexMatch(const CsvRowStore& cells, int row, int colFrom, int colTo);
   bool containsNeedle(std::string_view text) const;
+  // Makes this matcher's expression the engine's current one again (another
+  // search may have compiled its own meanwhile); false on an error.
+  bool useExpression();
 
   bool regex_;
   bool caseSensitive_;
   bool matchesNothing_ = false;
   bool matchesEmpty_ = false;
+  bool emptyTested_ = false;
+  std::string pattern_;  // regular-expression mode
+  std::string flags_;
   bool asciiNeedle_ = false;  // then rows need folding only where it gives ASCII
   std::string needle_;  // plain mode; folded when case is ignored
   ScriptRegex* script_ = nullptr;
@@ -52,5 +59,6 @@ class CellMatcher {
   std::vector<std::string_view> storedFields_;
 };
 
-// The engine's regular expressions, or null with the reason in error.
+// The program engine's regular expressions, or null with the reason in
+// error: no engine, or a macro runs in it (its output may let events run).
 ScriptRegex* searchScript(std::string& error);

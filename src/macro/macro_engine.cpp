@@ -9,6 +9,7 @@
 #include "macro/engine_text.h"
 #include "macro/script_regex.h"
 #include "table/csv_table.h"
+#include "table/model_hooks.h"
 
 namespace {
 // The engine calls this only for an error outside every protected call (it
@@ -58,7 +59,12 @@ MacroResult MacroEngine::run(CsvTable* table, MacroBounds bounds, std::string sc
     return failure("Error: out of memory.");
   }
   running_ = true;
-  const bool failed = duk_peval_lstring(context_, source.data(), source.size()) != 0;
+  bool failed = false;
+  {
+    // The output may let events run; the interface keeps them off the table.
+    ModelBusyScope busy;
+    failed = duk_peval_lstring(context_, source.data(), source.size()) != 0;
+  }
   running_ = false;
   MacroResult result;
   if (failed) {

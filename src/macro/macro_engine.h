@@ -44,7 +44,8 @@ class MacroEngine {
   // "var _ROWS = ...; var _COLS = ...; var ROWMIN = ...; ...;", so its own
   // first line is line 2 of the engine's error texts. println writes through
   // output (nothing when it is empty). Cells a failing script wrote stay
-  // written. A run started while another runs fails at once.
+  // written. A run started while another runs fails at once. The model is
+  // busy meanwhile (modelIsBusy).
   MacroResult run(CsvTable* table, MacroBounds bounds, std::string script, MacroOutput output);
 
   // What __storeInts and __storeStrings (__println) stored last; no run
@@ -56,6 +57,9 @@ class MacroEngine {
   bool tableChanged() const { return state_.tableChanged; }
   // The table of the last run.
   CsvTable* boundTable() const { return table_; }
+  // True while a script runs (its output may let events run, so the table
+  // search may be asked for meanwhile; it refuses then).
+  bool isRunning() const { return running_; }
 
   // The regular expressions of the table search. They run in a global
   // environment of their own, with built-ins that no macro can reach or

@@ -7,6 +7,7 @@
 #include "macro/macro_engine.h"
 #include "search_test_support.h"
 #include "table/csv_table.h"
+#include "table/model_hooks.h"
 #include "table/small_tables.h"
 #include "text/hex_text.h"
 
@@ -253,6 +254,26 @@ TEST(RegexSearch, SearchLeavesNothingInTheMacrosScope) {
       "__storeStrings(typeof re, typeof pos, typeof cell, typeof get_next_cell, typeof pattern, typeof str);", nullptr);
   ASSERT_EQ(probe.status, 0) << probe.message;
   EXPECT_EQ(engine.storedStrings(), std::vector<std::string>(6, "undefined"));
+}
+
+// The output pane of a running macro may let events run, and with them a
+// Find Next: the engine is in use then and must not be entered again.
+TEST(RegexSearch, SearchDuringAMacroIsRefused) {
+  CsvTable table = tableOf({{"a1"}});
+  FindResult duringRegex;
+  FindResult duringPlain;
+  bool busy = false;
+  const MacroResult run = macroEngine().run(&table, MacroBounds{}, "println('x');", [&](const std::string&) {
+    busy = modelIsBusy();
+    duringRegex = table.findNext("\\d", 0, 0, wholeTable(table), true, true);
+    duringPlain = table.findNext("1", 0, 0, wholeTable(table), true, false);
+  });
+  EXPECT_EQ(run.status, 0) << run.message;
+  EXPECT_TRUE(busy);
+  EXPECT_FALSE(duringRegex.found());
+  EXPECT_NE(duringRegex.error, "");
+  EXPECT_TRUE(duringPlain.found()) << "plain search needs no engine";
+  EXPECT_TRUE(table.findNext("\\d", 0, 0, wholeTable(table), true, true).found()) << "after the run";
 }
 
 }  // namespace
