@@ -5,11 +5,14 @@
 #include "macro/engine_text.h"
 
 namespace {
-// Value stack of the search's thread: the factory, then the current
-// expression's test and replace functions.
+// Value stack of the search's thread: the factory, the current expression
+// and its replace function, and RegExp.prototype.exec, which a test calls
+// on the expression directly.
 constexpr duk_idx_t kFactory = 0;
-constexpr duk_idx_t kTest = 1;
+constexpr duk_idx_t kExpression = 1;
 constexpr duk_idx_t kReplace = 2;
+constexpr duk_idx_t kExec = 3;
+constexpr duk_idx_t kNoThis = -1;
 
 // The expression is built from data. A replace counts what it replaced as
 // the number of matches that String.prototype.match finds. While most texts
@@ -33,7 +36,7 @@ const char kFactorySource[] =
     "    return found ? [found.length, text.replace(re, replacement)] : 0;\n"
     "  }\n"
     "  return [\n"
-    "    function (text) { return re.exec(text) !== null; },\n"
+    "    re,\n"
     "    function (text, replacement) {\n"
     "      if (likelyHit < 0.5) {\n"
     "        re.lastIndex = 0;\n"
@@ -52,14 +55,22 @@ const char kThreadKey[] = "searchThread";
 // (out of memory included) comes back as a value.
 struct CallFrame {
   duk_idx_t function;
+  duk_idx_t self;  // the value of this, or kNoThis
   int argumentCount;
 };
 
 duk_ret_t callUnderProtection(duk_context* thread, void* data) {
   const CallFrame& frame = *static_cast<const CallFrame*>(data);
   duk_dup(thread, frame.function);
-  duk_insert(thread, -frame.argumentCount - 1);
-  duk_call(thread, frame.argumentCount);
+  if (frame.self == kNoThis) {
+    duk_push_undefined(thread);
+  } else {
+    duk_dup(thread, frame.self);
+  }
+  // The function and its this go below the arguments.
+  duk_insert(thread, -frame.argumentCount - 2);
+  duk_insert(thread, -frame.argumentCount - 2);
+  duk_call_method(thread, frame.argumentCount);
   return 1;
 }
 }  // namespace
@@ -77,6 +88,11 @@ ScriptRegex::ScriptRegex(duk_hthread* context) {
   }
   duk_push_undefined(thread_);
   duk_push_undefined(thread_);
+  duk_get_global_string(thread_, "RegExp");
+  duk_get_prop_string(thread_, -1, "prototype");
+  duk_get_prop_string(thread_, -1, "exec");
+  duk_remove(thread_, -2);
+  duk_remove(thread_, -2);
   ready_ = true;
 }
 
@@ -102,13 +118,13 @@ bool ScriptRegex::compile(const std::string& pattern, const std::string& flags) 
   error_.clear();
   pushText(pattern);
   pushText(flags);
-  CallFrame frame{kFactory, 2};
+  CallFrame frame{kFactory, kNoThis, 2};
   if (duk_safe_call(thread_, callUnderProtection, &frame, 2, 1) != DUK_EXEC_SUCCESS) {
     takeError();
     return false;
   }
   duk_get_prop_index(thread_, -1, 0);
-  duk_replace(thread_, kTest);
+  duk_replace(thread_, kExpression);
   duk_get_prop_index(thread_, -1, 1);
   duk_replace(thread_, kReplace);
   duk_pop(thread_);
@@ -125,12 +141,12 @@ bool ScriptRegex::test(std::string_view text) {
     return false;
   }
   pushText(text);
-  CallFrame frame{kTest, 1};
+  CallFrame frame{kExec, kExpression, 1};
   if (duk_safe_call(thread_, callUnderProtection, &frame, 1, 1) != DUK_EXEC_SUCCESS) {
     takeError();
     return false;
   }
-  const bool found = duk_get_boolean(thread_, -1) != 0;
+  const bool found = !duk_is_null(thread_, -1);
   duk_pop(thread_);
   return found;
 }
@@ -143,7 +159,7 @@ int ScriptRegex::replace(std::string_view text, std::string_view replacement, st
   }
   pushText(text);
   pushText(replacement);
-  CallFrame frame{kReplace, 2};
+  CallFrame frame{kReplace, kNoThis, 2};
   if (duk_safe_call(thread_, callUnderProtection, &frame, 2, 1) != DUK_EXEC_SUCCESS) {
     takeError();
     return -1;
