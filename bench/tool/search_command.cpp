@@ -18,7 +18,8 @@ const char* const kUsage =
     "usage: quillset-bench find FILE --pattern P [--nocase] [--regex] [--rows N]\n"
     "       quillset-bench replace FILE --pattern P --with R [--nocase] [--regex] [--rows N]\n"
     "       quillset-bench flag FILE --pattern P [--nocase] [--regex] [--rows N]\n"
-    "       quillset-bench macro FILE --script SCRIPT_FILE [--rows N]\n";
+    "       quillset-bench macro FILE --script SCRIPT_FILE [--rows N]\n"
+    "each also takes [--threads N] [--encoding NAME]\n";
 
 struct SearchRun {
   CsvTable table{0, 0};
@@ -37,9 +38,11 @@ int usageError(const char* command, const std::string& error) {
 int prepare(const char* command, const std::vector<std::string>& arguments, const std::set<std::string>& valued,
             SearchRun& run) {
   std::string error;
-  std::set<std::string> withRows = valued;
-  withRows.insert("--rows");
-  if (!parseToolArguments(arguments, 1, withRows, {"--nocase", "--regex"}, run.arguments, error)) {
+  std::set<std::string> withCommon = valued;
+  withCommon.insert({"--rows", "--threads", "--encoding"});
+  int32_t undetected = kEncodingNone;
+  if (!parseToolArguments(arguments, 1, withCommon, {"--nocase", "--regex"}, run.arguments, error) ||
+      !applyThreadsOption(run.arguments, error) || !namedEncoding(run.arguments, undetected, error)) {
     return usageError(command, error);
   }
   for (const std::string& name : valued) {
@@ -51,7 +54,7 @@ int prepare(const char* command, const std::vector<std::string>& arguments, cons
   }
   const std::string& path = run.arguments.positional[0];
   OpenedTable opened;
-  if (!openTable(path, run.table, opened, error)) {
+  if (!openTable(path, undetected, run.table, opened, error)) {
     std::fprintf(stderr, "quillset-bench %s: %s: %s\n", command, path.c_str(), error.c_str());
     return 1;
   }
@@ -69,7 +72,9 @@ const std::string& option(const SearchRun& run, const char* name) { return run.a
 bool caseSensitive(const SearchRun& run) { return !run.arguments.has("--nocase"); }
 bool regex(const SearchRun& run) { return run.arguments.has("--regex"); }
 
-int reportError(const char* command, const std::string& error) {
+// Ends a subcommand as every subcommand ends: the table freed and timed.
+int finish(const char* command, SearchRun& run, const std::string& error) {
+  printFreeTimes(run.table);
   if (error.empty()) return 0;
   std::fprintf(stderr, "quillset-bench %s: %s\n", command, error.c_str());
   return 1;
@@ -86,7 +91,7 @@ int runFind(const std::vector<std::string>& arguments) {
   const double seconds = secondsSince(start);
   std::printf("cells=%lld hit=%d,%d seconds=%.3f\n", static_cast<long long>(run.area.cellCount()), hit.row,
               hit.column, seconds);
-  return reportError("find", hit.error);
+  return finish("find", run, hit.error);
 }
 
 int runReplace(const std::vector<std::string>& arguments) {
@@ -98,7 +103,7 @@ int runReplace(const std::vector<std::string>& arguments) {
   const double seconds = secondsSince(start);
   std::printf("cells=%lld occurrences=%lld changed=%lld seconds=%.3f\n", static_cast<long long>(result.visited),
               static_cast<long long>(result.occurrences), static_cast<long long>(result.changed), seconds);
-  return reportError("replace", result.error);
+  return finish("replace", run, result.error);
 }
 
 int runFlag(const std::vector<std::string>& arguments) {
@@ -110,7 +115,7 @@ int runFlag(const std::vector<std::string>& arguments) {
   const double seconds = secondsSince(start);
   std::printf("cells=%lld flagged=%lld seconds=%.3f\n", static_cast<long long>(result.visited),
               static_cast<long long>(result.changed), seconds);
-  return reportError("flag", result.error);
+  return finish("flag", run, result.error);
 }
 
 // The script gets the area as its bounds, as the macro window hands over
@@ -119,7 +124,7 @@ int runMacro(const std::vector<std::string>& arguments) {
   SearchRun run;
   if (const int code = prepare("macro", arguments, {"--script"}, run)) return code;
   std::ifstream file(option(run, "--script"), std::ios::binary);
-  if (!file) return reportError("macro", option(run, "--script") + ": cannot be read");
+  if (!file) return finish("macro", run, option(run, "--script") + ": cannot be read");
   std::ostringstream script;
   script << file.rdbuf();
   const MacroBounds bounds{run.area.right, run.area.bottom, run.area.left, run.area.top};
@@ -131,7 +136,7 @@ int runMacro(const std::vector<std::string>& arguments) {
   std::fputs(output.c_str(), stdout);
   std::printf("cells=%lld status=%d seconds=%.3f\n", static_cast<long long>(run.area.cellCount()), result.status,
               seconds);
-  return reportError("macro", result.message);
+  return finish("macro", run, result.message);
 }
 
 const SubcommandRegistration kFind{"find", "find FILE --pattern P [--nocase] [--regex] [--rows N]",
