@@ -42,11 +42,12 @@ std::string foldCaseUtf8(const std::string& text);
 // The same, appending to out (lets callers reuse a buffer).
 void foldCaseUtf8Into(std::string_view text, std::string& out);
 
-// For finding texts made of ASCII characters only: ASCII capitals lowered and
-// the characters whose folding holds an ASCII byte folded, every other byte
-// copied unchanged. An ASCII-only text occurs in the result exactly where it
-// occurs in foldCaseUtf8(text) (in the same cells: 0xFA is kept), at a
-// fraction of the cost. Appends to out.
+// For finding texts made of ASCII characters only: appends to out a text in
+// which an ASCII-only text occurs exactly where it occurs in
+// foldCaseUtf8(text), in the same cells (0xFA is kept), at a fraction of the
+// cost: the text with its ASCII capitals lowered, unless it holds one of the
+// few characters whose folding holds ASCII (the sharp s, K, the ligatures,
+// ...), and then its folding.
 void foldCaseUtf8ForAsciiInto(std::string_view text, std::string& out);
 
 // Where one piece of a text and its folding begin: a character, a byte that

@@ -137,9 +137,6 @@ class OutputCursor {
   size_t used_;
 };
 
-}  // namespace
-
-namespace {
 // Piece by piece, appending to out.
 void foldPieceByPiece(const unsigned char* p, const unsigned char* end, std::string& out, const FoldIndex& index) {
   OutputCursor cursor(out, static_cast<size_t>(end - p));
@@ -172,7 +169,6 @@ void foldPieceByPiece(const unsigned char* p, const unsigned char* end, std::str
     p = copyEnd;
   }
 }
-
 
 // Lowers the ASCII capitals of [begin, end) into out (as long), then folds
 // in place every character whose folding is as long as itself. Returns where
@@ -298,38 +294,6 @@ void foldCaseUtf8ForAsciiInto(std::string_view text, std::string& out) {
     copyLoweredAscii(p, end, &out[start]);
     return;
   }
-  OutputCursor cursor(out, text.size());
-  auto mayFoldToAscii = [&index, end](const unsigned char* at) {
-    return at + 1 < end && index.mayFoldToAscii(at[0], at[1]);
-  };
-  while (p < end) {
-    const unsigned char* runEnd = asciiRunEnd(p, end);
-    if (runEnd != p) {
-      const auto count = static_cast<size_t>(runEnd - p);
-      copyLoweredAscii(p, runEnd, cursor.room(count));
-      cursor.advance(count);
-      p = runEnd;
-      continue;
-    }
-    // Bytes of characters whose folding holds no ASCII byte go unchanged:
-    // no ASCII text can match inside them, folded or not.
-    const unsigned char* copyEnd = p;
-    while (copyEnd < end && *copyEnd >= 0x80 && !mayFoldToAscii(copyEnd)) ++copyEnd;
-    if (copyEnd == p) {
-      uint32_t codePoint = 0;
-      const size_t length = decodeUtf8(p, end, codePoint);
-      const Folded* folded = length != 0 ? index.find(codePoint) : nullptr;
-      if (folded) {
-        std::memcpy(cursor.room(sizeof folded->bytes), folded->bytes, folded->length);
-        cursor.advance(folded->length);
-        p += length;
-        continue;
-      }
-      copyEnd = p + 1;
-    }
-    const auto count = static_cast<size_t>(copyEnd - p);
-    std::memcpy(cursor.room(count), p, count);
-    cursor.advance(count);
-    p = copyEnd;
-  }
+  // The rare text that holds one is folded whole.
+  foldCaseUtf8Into(text, out);
 }
