@@ -141,8 +141,9 @@ bool CsvTable::toggleHeaderRow() {
     return false;
   }
   if (rowCount() <= 1) return false;
-  syncHeaderCount();
-  for (int col = 0; col < columnCount(); ++col) headerNames[static_cast<size_t>(col)] = getCell(0, col);
+  // One scan of the row: reading each cell on its own scans the row from
+  // its start every time, which made a row of many columns quadratic.
+  headerNames = cells.getRowCells(0);
   cells.deleteRows(0, 0);
   hasHeader = true;
   flaggedRows.erase(0);
