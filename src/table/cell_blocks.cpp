@@ -53,6 +53,46 @@ class RangeLines {
 
 constexpr std::string_view kCopyLineEnd = "\r\n";
 
+// The block's rows can become whole rows of the table as they are: it
+// starts in the first column, reaches past the last one, and both stores
+// keep their fields in column order.
+bool fillsWholeRows(const CsvTable& table, int left, const CsvRowStore& block) {
+  return left == 0 && block.columnCount() >= table.columnCount() && table.rowStore().hasIdentityLayout() &&
+         block.hasIdentityLayout();
+}
+
+// A row of a table of oldColumns columns as a row of a wider table: the same
+// bytes, unless it holds fields past its old columns, which the wider table
+// would show as cells.
+SharedRow widenedRow(SharedRow row, int oldColumns, int columns) {
+  if (columns <= oldColumns || fieldCountOf(row.view()) <= oldColumns) return row;
+  if (oldColumns <= 0) return SharedRow();
+  std::vector<size_t> ends(static_cast<size_t>(oldColumns));
+  findSeparators(row.view(), ends.data(), ends.size());
+  return SharedRow(row.view().substr(0, ends.back()));
+}
+
+// writeBlock for a block that fillsWholeRows: the table's rows become its
+// rows above the block, the block's rows (sharing their bytes, nothing
+// rewritten) and its rows below the block.
+void writeWholeRows(CsvTable& table, int top, const CsvRowStore& block) {
+  const int oldColumns = table.columnCount();
+  const int columns = block.columnCount();
+  std::vector<SharedRow> before = table.rowStore().exportRows();
+  std::vector<SharedRow> blockRows = block.exportRows();
+  const size_t blockEnd = static_cast<size_t>(top) + blockRows.size();
+  std::vector<SharedRow> rows;
+  rows.reserve(std::max(before.size(), blockEnd));
+  for (size_t i = 0; i < static_cast<size_t>(top); ++i) rows.push_back(widenedRow(std::move(before[i]), oldColumns, columns));
+  for (SharedRow& row : blockRows) rows.push_back(std::move(row));
+  for (size_t i = blockEnd; i < before.size(); ++i) rows.push_back(widenedRow(std::move(before[i]), oldColumns, columns));
+  CsvRowStore result;
+  result.resize(0, columns);
+  result.appendRows(std::move(rows));
+  table.rowStore() = std::move(result);
+  table.syncHeaderCount();
+}
+
 }  // namespace
 
 std::string copyTextOfRange(const CsvTable& table, const CellRange& range) {
@@ -87,7 +127,7 @@ void fillRange(CsvTable& table, const CellRange& range, std::string_view text) {
   }
 }
 
-bool writeBlock(CsvTable& table, int top, int left, const CsvRowStore& block) {
+bool writeBlock(CsvTable& table, int top, int left, CsvRowStore block) {
   const int blockRows = block.rowCount();
   const int blockColumns = block.columnCount();
   if (blockRows <= 0 || blockColumns <= 0) return false;
@@ -96,6 +136,16 @@ bool writeBlock(CsvTable& table, int top, int left, const CsvRowStore& block) {
   const int64_t columns = int64_t{left} + blockColumns;
   if (rows > INT_MAX || columns > INT_MAX) return false;
 
+  if (fillsWholeRows(table, left, block)) {
+    if (top == 0 && blockRows >= table.rowCount()) {
+      // The block is the whole new table (a paste at A1 that covers it).
+      table.rowStore() = std::move(block);
+      table.syncHeaderCount();
+    } else {
+      writeWholeRows(table, top, block);
+    }
+    return true;
+  }
   table.resize(static_cast<int>(rows), static_cast<int>(columns));
   CsvRowStore& store = table.rowStore();
   std::vector<std::string_view> cells;

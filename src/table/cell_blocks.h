@@ -33,5 +33,7 @@ void fillRange(CsvTable& table, const CellRange& range, std::string_view text);
 // block at (top + i, left + j), empty cells included. The corner must lie in
 // the table or just past its end (0 <= top <= rows, 0 <= left <= columns).
 // False, with the table unchanged, for an empty block, a corner elsewhere, or
-// a size past the range of int.
-bool writeBlock(CsvTable& table, int top, int left, const CsvRowStore& block);
+// a size past the range of int. A block that spans whole rows of the grown
+// table becomes those rows as it is, sharing its bytes: hand it over with
+// std::move when it is not needed afterwards.
+bool writeBlock(CsvTable& table, int top, int left, CsvRowStore block);

@@ -183,6 +183,49 @@ TEST(WriteBlock, LeavesASnapshotThatSharesTheRowsAlone) {
   EXPECT_EQ(rowsOf(restored), (Rows{{"a", "b"}, {"c", "d"}}));
 }
 
+TEST(WriteBlock, MatchesThePlainStatementOnEveryLayout) {
+  std::mt19937 random(20240518);
+  const std::vector<std::string> pieces = {"", "a", "b,c", "x\ny", "7"};
+  auto filled = [&](int rows, int columns) {
+    CsvTable table(rows, columns);
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) table.setCell(pieces[random() % pieces.size()], r, c);
+    }
+    return table;
+  };
+  for (int round = 0; round < 300; ++round) {
+    CsvTable table = filled(1 + static_cast<int>(random() % 5), 1 + static_cast<int>(random() % 4));
+    // A snapshot shares the rows, so column operations map the layout.
+    const CsvRowStore snapshot = table.rowStore();
+    if (random() % 3 == 0) table.addColumn(0, random() % 2 == 0);
+    if (random() % 3 == 0 && table.columnCount() > 1) table.deleteColumns(0, 0);
+    const CsvTable block = filled(1 + static_cast<int>(random() % 4), 1 + static_cast<int>(random() % 6));
+    // Whole-row blocks (left 0) come often: they take a path of their own.
+    const int top = static_cast<int>(random() % (table.rowCount() + 1));
+    const int left = random() % 2 ? 0 : static_cast<int>(random() % (table.columnCount() + 1));
+
+    CsvTable plain = table;
+    plain.resize(top + block.rowCount(), left + block.columnCount());
+    for (int i = 0; i < block.rowCount(); ++i) {
+      for (int j = 0; j < block.columnCount(); ++j) plain.setCell(block.getCell(i, j), top + i, left + j);
+    }
+    ASSERT_TRUE(writeBlock(table, top, left, block.rowStore())) << "round " << round;
+    ASSERT_EQ(rowsOf(table), rowsOf(plain)) << "round " << round;
+    ASSERT_EQ(table.headerNames.size(), static_cast<size_t>(table.columnCount())) << "round " << round;
+  }
+}
+
+TEST(WriteBlock, AWiderBlockKeepsAFieldThatNoColumnShowedHidden) {
+  // Guards against whole-row pastes bringing back a stored field past the column count.
+  CsvTable table(0, 0);
+  table.rowStore().resize(0, 2);
+  table.rowStore().appendJoinedRow(std::string("a\xFA" "b\xFA" "hidden"));
+  table.rowStore().appendJoinedRow(std::string("c\xFA" "d"));
+  table.syncHeaderCount();
+  ASSERT_TRUE(writeBlock(table, 1, 0, blockOf({{"1", "2", "3"}})));
+  EXPECT_EQ(rowsOf(table), (Rows{{"a", "b", ""}, {"1", "2", "3"}}));
+}
+
 TEST(RowStore, SetRowCellsDropsCellsPastTheColumnCount) {
   // Guards against surplus fields that a later widening would show as cells.
   CsvTable table = tableOf({{"a", "b"}});

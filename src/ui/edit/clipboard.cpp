@@ -4,6 +4,8 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <FL/Fl.H>
@@ -163,7 +165,7 @@ std::string pasteBlock(const CommandWindow& target, MemoryStream& stream, const 
   const CellRange range = target.selection();
   record.pushTableUndo("Paste");
   try {
-    if (!writeBlock(*record.table, range.top, range.left, block)) {
+    if (!writeBlock(*record.table, range.top, range.left, std::move(block))) {
       record.discardLastUndo();
       return "The pasted cells would make the table too large.";
     }
@@ -176,7 +178,7 @@ std::string pasteBlock(const CommandWindow& target, MemoryStream& stream, const 
   }
 }
 
-void pasteCsv(const CommandWindow& target, const std::string& text, bool askFormat) {
+void pasteCsv(const CommandWindow& target, std::string_view text, bool askFormat) {
   MemoryStream stream(text);
   const CsvDefinition definition =
       pasteDefinition(stream, askFormat, target.record().table->getDefinition().delimiter);
@@ -205,21 +207,23 @@ void CsvApplication::copySelection() {
 void CsvApplication::paste(bool askFormat, bool intoSelection) {
   CommandWindow target;
   if (!target.takeCurrent()) return;
-  std::string text;
   try {
+    ClipboardText clipboard;
     {
       InputPause pause(target);
-      text = takeClipboardText();
+      clipboard = takeClipboardText();
     }
     // An empty clipboard is common (no owner, or only an image): it changes
     // nothing, rather than emptying cells.
-    if (text.empty() || !target.stillOpen()) return;
+    if (clipboard.empty() || !target.stillOpen()) return;
     target.makeCurrent();
+    const std::string_view text = clipboard.view();
     if (intoSelection) {
-      fillSelection(target, text);
-    } else if (!askFormat && text.find(target.record().table->getDefinition().delimiter) == std::string::npos) {
-      pasteOneCell(target, text);
+      fillSelection(target, cellTextOf(text));
+    } else if (!askFormat && text.find(target.record().table->getDefinition().delimiter) == std::string_view::npos) {
+      pasteOneCell(target, cellTextOf(text));
     } else {
+      // The reader ends lines at CR LF as at LF and repairs UTF-8 itself.
       pasteCsv(target, text, askFormat);
     }
   } catch (const std::bad_alloc&) {

@@ -1,12 +1,17 @@
 #include "ui/edit/clipboard_text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstring>
+#include <new>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
 
+#include "table/utf8_validity.h"
+#include "table/worker_threads.h"
 #include "text/encoding.h"
 
 namespace {
@@ -23,20 +28,27 @@ class ClipboardReceiver : public Fl_Widget {
     if (waiting_ && !arrived_) {
       const char* text = Fl::event_text();
       const int length = Fl::event_length();
-      text_.assign(text != nullptr && length > 0 ? text : "", text != nullptr && length > 0 ? length : 0);
+      // No exception may unwind through the toolkit's event delivery.
+      try {
+        text_ = text != nullptr && length > 0 ? ClipboardText(text, static_cast<size_t>(length)) : ClipboardText();
+      } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
+      }
       arrived_ = true;
     }
     return 1;
   }
 
   void expect() {
-    text_.clear();
+    text_ = ClipboardText();
+    outOfMemory_ = false;
     arrived_ = false;
     waiting_ = true;
   }
   void stopWaiting() { waiting_ = false; }
   bool arrived() const { return arrived_; }
-  std::string take() { return std::move(text_); }
+  bool outOfMemory() const { return outOfMemory_; }
+  ClipboardText take() { return std::move(text_); }
 
  protected:
   void draw() override {}
@@ -44,8 +56,13 @@ class ClipboardReceiver : public Fl_Widget {
  private:
   bool waiting_ = false;
   bool arrived_ = false;
-  std::string text_;
+  bool outOfMemory_ = false;
+  ClipboardText text_;
 };
+
+// A text this large is copied on several threads: the copy's cost is the
+// first touch of the new memory, which threads share out.
+constexpr size_t kCopyBytesPerTask = size_t(8) << 20;
 
 ClipboardReceiver& receiver() {
   static ClipboardReceiver* const instance = [] {
@@ -70,10 +87,26 @@ bool putClipboardText(const std::string& text) {
   return true;
 }
 
-std::string takeClipboardText(double waitSeconds) {
+ClipboardText::ClipboardText(const char* text, size_t size) : bytes_(new char[size]), size_(size) {
+  char* const out = bytes_.get();
+  if (!worthThreads(size, kCopyBytesPerTask)) {
+    std::memcpy(out, text, size);
+    return;
+  }
+  const size_t share = workPerTask(kCopyBytesPerTask);
+  // Inside the toolkit's event: the waiting thread does nothing else meanwhile.
+  runTasks((size + share - 1) / share,
+           [&](size_t task) {
+             const size_t from = task * share;
+             std::memcpy(out + from, text + from, std::min(share, size - from));
+           },
+           [] {});
+}
+
+ClipboardText takeClipboardText(double waitSeconds) {
   using Clock = std::chrono::steady_clock;
   // The toolkit asks through a window of this program; without one nothing comes.
-  if (Fl::first_window() == nullptr) return "";
+  if (Fl::first_window() == nullptr) return ClipboardText();
   ClipboardReceiver& into = receiver();
   into.expect();
   // Text this program owns arrives inside this call, another program's later.
@@ -86,11 +119,16 @@ std::string takeClipboardText(double waitSeconds) {
     Fl::wait(left);
   }
   into.stopWaiting();
-  if (!into.arrived()) return "";
-  std::string text = into.take();
-  normaliseLineEnds(text);
-  repairUtf8(text);
-  return text;
+  if (into.outOfMemory()) throw std::bad_alloc();
+  return into.arrived() ? into.take() : ClipboardText();
+}
+
+std::string cellTextOf(std::string_view text) {
+  std::string cell(text);
+  normaliseLineEnds(cell);
+  // The fast test first: nearly every text is valid already.
+  if (!isValidUtf8(cell)) repairUtf8(cell);
+  return cell;
 }
 
 void normaliseLineEnds(std::string& text) {

@@ -3,7 +3,10 @@
 // copied itself, and only the latter keeps its CR LF line ends.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 
 // How long a paste waits for the clipboard's owner to hand its text over.
 constexpr double kClipboardWaitSeconds = 2.0;
@@ -13,12 +16,34 @@ constexpr double kClipboardWaitSeconds = 2.0;
 // is longer than the toolkit can take (2 GiB).
 bool putClipboardText(const std::string& text);
 
+// The bytes of the clipboard's text as its owner gave them: line ends and
+// invalid UTF-8 as they came. The CSV reader takes them so (it ends lines at
+// CR LF and LF alike, and repairs UTF-8); cellTextOf makes a cell's text.
+class ClipboardText {
+ public:
+  ClipboardText() = default;
+  // A copy of size bytes at text; large texts are copied on several threads.
+  ClipboardText(const char* text, size_t size);
+
+  std::string_view view() const { return {bytes_.get(), size_}; }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  size_t size_ = 0;
+};
+
 // The clipboard's text: asks for it and waits up to waitSeconds for the
 // owner's answer, processing events meanwhile (the caller keeps input off).
-// Every CR LF becomes LF and invalid UTF-8 is repaired as the reader repairs
-// it. Empty when the clipboard holds no text (no owner, or only an image) or
-// no answer came in time; an answer that comes later is dropped.
-std::string takeClipboardText(double waitSeconds = kClipboardWaitSeconds);
+// Empty when the clipboard holds no text (no owner, or only an image) or no
+// answer came in time; an answer that comes later is dropped. Throws
+// std::bad_alloc when the text does not fit in memory.
+ClipboardText takeClipboardText(double waitSeconds = kClipboardWaitSeconds);
+
+// The clipboard's text as it enters a cell unparsed: every CR LF becomes LF,
+// so that this program's own copies and other programs' texts read the same,
+// and invalid UTF-8 is repaired as the reader repairs it.
+std::string cellTextOf(std::string_view text);
 
 // CR LF pairs become LF; a lone CR stays.
 void normaliseLineEnds(std::string& text);

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "text/encoding.h"
 #include "ui/edit/clipboard_text.h"
 
 extern char** environ;
@@ -82,7 +81,7 @@ class ClipboardOwner {
   bool waitUntilPasteGives(const std::string& expected) const {
     const auto deadline = clipboard_support::Clock::now() + clipboard_support::kPatience;
     while (clipboard_support::Clock::now() < deadline) {
-      if (takeClipboardText(0.5) == expected) return true;
+      if (cellTextOf(takeClipboardText(0.5).view()) == expected) return true;
       Fl::wait(0.02);
     }
     return false;
@@ -130,9 +129,5 @@ inline std::string clipboardSeenByXclip() {
   return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "<failed>";
 }
 
-// The text as the paste path hands it on: CR LF as LF, UTF-8 repaired.
-inline std::string asPasted(std::string text) {
-  normaliseLineEnds(text);
-  repairUtf8(text);
-  return text;
-}
+// The text as it enters a cell: CR LF as LF, UTF-8 repaired.
+inline std::string asPasted(const std::string& text) { return cellTextOf(text); }
