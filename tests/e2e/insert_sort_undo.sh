@@ -47,9 +47,12 @@ type_cell 0 3
 type_cell 1 1
 type_cell 2 2
 
-# Right-click on the new column's header, then Enter in the Sort By window
-# (its Type starts on "Numeric": the column holds digits only).
-xdotool mousemove --window "$window" $((10 + 80 + 40)) $((65 + 12)) click 3
+# Right-click on the new column's header, the button held a moment as a
+# hand holds it, then Enter in the Sort By window (its Type starts on
+# "Numeric": the column holds digits only).
+xdotool mousemove --window "$window" $((10 + 80 + 40)) $((65 + 12)) mousedown 3
+sleep 0.2
+xdotool mouseup 3
 sort_window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sort By$' | head -n1) ||
   fail "the right-click on the column header did not open the Sort By window"
 xdotool windowfocus --sync "$sort_window"
