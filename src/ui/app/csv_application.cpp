@@ -34,6 +34,10 @@ CsvWindow windows[kMaxWindows];
 namespace {
 
 const char* const kGridFontNames[] = {"Consolas", "Courier New", "Helvetica"};
+// The toolkit keeps the pointer it is given, so the registered names live as
+// long as the program. The X11 back end reads the first character as a style
+// code (a blank: plain).
+const char* const kRegisteredFontNames[] = {" Consolas", " Courier New", " Helvetica"};
 
 // A path is dropped only when the file system says it is not there; one
 // whose state cannot be told (no permission) stays, since it may open later.
@@ -112,9 +116,7 @@ void CsvApplication::setUpTooltips(const std::string& startTheme) {
 
 void CsvApplication::registerFonts() {
   for (int i = 0; i < 3; ++i) {
-    // The X11 back end reads the first character as a style code.
-    Fl::set_font(static_cast<Fl_Font>(kFirstGridFontNumber + i),
-                 (std::string(" ") + kGridFontNames[i]).c_str());
+    Fl::set_font(static_cast<Fl_Font>(kFirstGridFontNumber + i), kRegisteredFontNames[i]);
     fonts[kGridFontNames[i]] = kFirstGridFontNumber + i;
   }
 }
@@ -176,7 +178,7 @@ int CsvApplication::fontFor(int context) const {
   return fallbackFont;
 }
 
-int CsvApplication::windowIndexOf(const My_Fl_Double_Window* w) const {
+int CsvApplication::windowIndexOf(const Fl_Window* w) const {
   // Free records hold no window: a null pointer must not match them.
   if (!w) return -1;
   for (int i = 0; i < kMaxWindows; ++i) {

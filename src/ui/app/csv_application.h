@@ -19,6 +19,7 @@ class Fl_Image;
 class Fl_Input;
 class Fl_Preferences;
 class Fl_Widget;
+class Fl_Window;
 class My_Fl_Button;
 class My_Fl_Double_Window;
 class My_Fl_Search_Window;
@@ -45,8 +46,9 @@ class CsvApplication {
   std::map<std::string, int> fontMap() const { return fonts; }
   std::string themeName() const { return theme; }
   int currentWindowIndex() const { return currentWindow; }
-  // Lowest record index 0..9 whose window is w, -1 when none holds it.
-  int windowIndexOf(const My_Fl_Double_Window* w) const;
+  // Lowest record index 0..9 whose window is w, -1 when none holds it (any
+  // other window: a dialog, the Find and Replace window).
+  int windowIndexOf(const Fl_Window* w) const;
   // index >= 0 becomes current; -1 picks the lowest record in use and
   // changes nothing when none is.
   void setCurrentWindow(int index);

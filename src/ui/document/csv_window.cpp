@@ -224,6 +224,6 @@ CsvWindow* recordOfGrid(const CsvGrid* grid) {
 
 void windowCloseCB(Fl_Widget* widget, void*) {
   // -1 would mean the current window, which need not be this one.
-  const int index = app.windowIndexOf(static_cast<My_Fl_Double_Window*>(widget));
+  const int index = widget ? app.windowIndexOf(widget->as_window()) : -1;
   if (index >= 0) app.closeWindow(index);
 }

@@ -16,7 +16,7 @@ constexpr int kRecentFileEntries = 9;
 int shownDocumentIndex(Fl_Window* window, const Fl_Window* closing) {
   if (window == closing || !window->shown()) return -1;
   // Only document windows count: never the Find and Replace window or a dialog.
-  const int index = app.windowIndexOf(static_cast<My_Fl_Double_Window*>(window));
+  const int index = app.windowIndexOf(window);
   return index >= 0 && windows[index].isInUse() ? index : -1;
 }
 

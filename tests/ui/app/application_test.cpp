@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <FL/Fl_Button.H>
+#include <FL/fl_draw.H>
 
 #include <cstdio>
 #include <fstream>
@@ -154,4 +155,62 @@ TEST(Application, WindowIndexOfAndSetCurrentWindow) {
   EXPECT_EQ(app.currentWindowIndex(), 7);
   for (int i = 0; i < kMaxWindows; ++i) windows[i].inUse = inUse[i];
   app.setCurrentWindow(index);
+}
+
+namespace {
+
+// Writes over the stack below the caller, as any later call does.
+[[gnu::noinline]] void overwriteStack() {
+  volatile char scratch[8192];
+  for (size_t i = 0; i < sizeof scratch; ++i) scratch[i] = 'x';
+}
+
+int measuredWidth(int font, const char* text) {
+  fl_font(font, 14);
+  return static_cast<int>(fl_width(text));
+}
+
+}  // namespace
+
+TEST(GridFonts, RegisteredNamesReadBackAfterOtherCalls) {
+  // Guards against names registered from a temporary: the toolkit keeps the
+  // pointer, and the font descriptor later read whatever the stack held.
+  CsvApplication fresh;
+  overwriteStack();
+  const std::vector<std::string> registered = {" Consolas", " Courier New", " Helvetica"};
+  for (int i = 0; i < 3; ++i) {
+    const char* name = Fl::get_font(static_cast<Fl_Font>(kFirstGridFontNumber + i));
+    ASSERT_NE(name, nullptr) << i;
+    EXPECT_EQ(std::string(name), registered[static_cast<size_t>(i)]) << i;
+  }
+}
+
+TEST(GridFonts, EachFontOfTheViewMenuDrawsItsOwnGlyphs) {
+  // Guards against a font choice that changed nothing on screen: with dead
+  // names every grid font fell back to the same face.
+  OpenedWindows opened;
+  opened.open();
+  const char* sample = "iiiiiiiiWWWW";
+  app.gridFont = "Courier New";
+  const int courier = measuredWidth(app.fontFor(0), sample);
+  app.gridFont = "Consolas";
+  const int consolas = measuredWidth(app.fontFor(0), sample);
+  app.gridFont = "Helvetica";
+  const int helvetica = measuredWidth(app.fontFor(0), sample);
+  EXPECT_NE(courier, helvetica) << "a fixed-width face measures narrow and wide letters alike";
+  EXPECT_NE(consolas, helvetica);
+  EXPECT_EQ(measuredWidth(app.fontFor(0), "i"), measuredWidth(kFirstGridFontNumber + 2, "i"));
+}
+
+TEST(Application, WindowIndexOfTakesAnyWindow) {
+  // Guards against casting every shown window (the Find and Replace window,
+  // a dialog) to the document window's class to look it up.
+  OpenedWindows opened;
+  CsvWindow& record = opened.open();
+  const Fl_Window* asWindow = record.window;
+  EXPECT_EQ(app.windowIndexOf(asWindow), app.windowIndexOf(record.window));
+  EXPECT_EQ(app.windowIndexOf(app.findWindow), -1);
+  Fl_Window dialog(10, 10);
+  dialog.end();
+  EXPECT_EQ(app.windowIndexOf(&dialog), -1);
 }
