@@ -12,6 +12,8 @@
 
 class CsvTable;
 class Fl_Multiline_Input;
+class HeldEvent;
+struct EventValues;
 class Fl_Widget;
 
 constexpr int kDefaultGridFontSize = 14;
@@ -93,11 +95,11 @@ class CsvGrid : public Fl_Table {
   void drawDataCell(int row, int col, int x, int y, int w, int h);
   void followEditor();
   int handlePush();
-  int handleKey();
-  int handleTab(const std::vector<int>& selection);
+  int handleKey(const HeldEvent& held);
+  int handleTab(const EventValues& e, const std::vector<int>& selection);
   int handleEnter(const std::vector<int>& selection);
-  int handleTyping(const std::vector<int>& selection);
-  int handleRelease(const std::vector<int>& selection);
+  int handleTyping(const HeldEvent& held, const std::vector<int>& selection);
+  int handleRelease(const EventValues& e, const std::vector<int>& selection);
   void editSelectedCell(int row, int col);
   void selectColumnRange(int fromCol, int toCol);
   bool acceptsInput() const;

@@ -8,12 +8,13 @@
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
+#include "ui/widgets/event_values.h"
 
 namespace {
 
-bool held(int modifiers) { return Fl::event_state(modifiers) != 0; }
-bool ctrlHeld() { return held(FL_CTRL | FL_COMMAND); }
-bool noModifiers() { return !held(FL_CTRL | FL_COMMAND | FL_ALT | FL_SHIFT); }
+bool ctrlHeld(const EventValues& e) { return e.held(FL_CTRL | FL_COMMAND); }
+bool noModifiers(const EventValues& e) { return !e.held(FL_CTRL | FL_COMMAND | FL_ALT | FL_SHIFT); }
+bool shiftWithoutCtrlOrAlt(const EventValues& e) { return e.held(FL_SHIFT) && !ctrlHeld(e) && !e.held(FL_ALT); }
 
 bool isUserInput(int event) {
   switch (event) {
@@ -43,20 +44,23 @@ int CsvGrid::handle(int event) {
   // A running sort may process events: the table must not change under it.
   if (modelIsBusy() && isUserInput(event)) return 1;
   if (!inputOn) return Fl_Table::handle(event);
+  if (event != FL_KEYBOARD && event != FL_PUSH && event != FL_RELEASE) return Fl_Table::handle(event);
+  // The status line and the modified mark process pending events, which
+  // overwrite the toolkit's event state: this event's values are read here.
+  const HeldEvent held(event);
   const std::vector<int> selection = getSelection();
   switch (event) {
     case FL_KEYBOARD:
-      return handleKey();
+      return handleKey(held);
     case FL_PUSH:
-      if (Fl::event_button() == FL_LEFT_MOUSE && held(FL_SHIFT) && !ctrlHeld() && !held(FL_ALT)) {
+      if (held->button() == FL_LEFT_MOUSE && shiftWithoutCtrlOrAlt(*held)) {
         anchorRow = selection[0];
         anchorCol = selection[1];
       }
       return handlePush();
-    case FL_RELEASE:
-      if (Fl::event_button() == FL_LEFT_MOUSE) handleRelease(selection);
-      return Fl_Table::handle(event);
     default:
+      if (held->button() == FL_LEFT_MOUSE) handleRelease(*held, selection);
+      held.restore();
       return Fl_Table::handle(event);
   }
 }
@@ -70,30 +74,31 @@ int CsvGrid::handlePush() {
   return used;
 }
 
-int CsvGrid::handleKey() {
+int CsvGrid::handleKey(const HeldEvent& held) {
+  const EventValues& e = *held;
   const std::vector<int> selection = getSelection();
-  const int key = Fl::event_key();
-  if (key == FL_Tab && !ctrlHeld() && !held(FL_ALT)) return handleTab(selection);
-  if (key == FL_Enter && noModifiers()) return handleEnter(selection);
-  if (key >= ' ' && key <= '~' && !ctrlHeld() && !held(FL_ALT)) return handleTyping(selection);
-  if (key == FL_Escape && noModifiers()) {
+  const int key = e.key();
+  if (key == FL_Tab && !ctrlHeld(e) && !e.held(FL_ALT)) return handleTab(e, selection);
+  if (key == FL_Enter && noModifiers(e)) return handleEnter(selection);
+  if (key >= ' ' && key <= '~' && !ctrlHeld(e) && !e.held(FL_ALT)) return handleTyping(held, selection);
+  if (key == FL_Escape && noModifiers(e)) {
     if (isEditing()) commitEdit(false);
     return 1;
   }
-  if (key == FL_BackSpace && noModifiers()) {
+  if (key == FL_BackSpace && noModifiers(e)) {
     deleteSelection();
     return 1;
   }
   return Fl_Table::handle(FL_KEYBOARD);
 }
 
-int CsvGrid::handleTab(const std::vector<int>& selection) {
+int CsvGrid::handleTab(const EventValues& e, const std::vector<int>& selection) {
   if (isEditing()) commitEdit(true);
   int row = selection[0];
   int col = selection[1];
   const int lastCol = table ? table->columnCount() - 1 : 0;
   const int lastRow = table ? table->rowCount() - 1 : 0;
-  if (held(FL_SHIFT)) {
+  if (e.held(FL_SHIFT)) {
     if (col > 0) {
       --col;
     } else if (editCol == 0 && row > 0) {
@@ -121,21 +126,22 @@ int CsvGrid::handleEnter(const std::vector<int>& selection) {
   return 1;
 }
 
-int CsvGrid::handleTyping(const std::vector<int>& selection) {
+int CsvGrid::handleTyping(const HeldEvent& held, const std::vector<int>& selection) {
   // The text of an editor still open over another cell is kept, not dropped.
   if (isEditing()) commitEdit(true);
   setSelection(selection[0], selection[1], selection[0], selection[1]);
   startEdit(selection[0], selection[1]);
-  if (isEditing()) editor->handle(FL_KEYBOARD);
+  if (!isEditing()) return 1;
+  // Storing the other cell's text processed events: the editor gets this key.
+  held.restore();
+  editor->handle(FL_KEYBOARD);
   return 1;
 }
 
-int CsvGrid::handleRelease(const std::vector<int>& selection) {
-  if (held(FL_SHIFT) && !ctrlHeld() && !held(FL_ALT)) {
-    setSelection(anchorRow, anchorCol, selection[0], selection[1]);
-  }
+int CsvGrid::handleRelease(const EventValues& e, const std::vector<int>& selection) {
+  if (shiftWithoutCtrlOrAlt(e)) setSelection(anchorRow, anchorCol, selection[0], selection[1]);
   updateStatusOf(this);
-  if (Fl::event_clicks() != 0) {
+  if (e.clicks != 0) {
     if (isEditing()) commitEdit(true);
     const std::vector<int> now = getSelection();
     setSelection(now[0], now[1], now[0], now[1]);
@@ -160,20 +166,25 @@ void CsvGrid::selectColumnRange(int fromCol, int toCol) {
 
 void CsvGrid::onEvent() {
   if (!acceptsInput()) return;
-  updateStatusOf(this);
+  // The status update processes pending events, which overwrite both the
+  // toolkit's event state and the callback's cell: both are read first.
+  const HeldEvent held(Fl::event());
+  const EventValues& e = *held;
   const TableContext context = callback_context();
-  const bool release = Fl::event() == FL_RELEASE;
-  const int button = Fl::event_button();
-  if (context == CONTEXT_ROW_HEADER && release && button == FL_LEFT_MOUSE && held(FL_ALT) && !ctrlHeld() &&
-      !held(FL_SHIFT) && table) {
-    const int row = callback_row();
+  const int row = callback_row();
+  const int col = callback_col();
+  updateStatusOf(this);
+  const bool release = e.event == FL_RELEASE;
+  const int button = e.button();
+  if (context == CONTEXT_ROW_HEADER && release && button == FL_LEFT_MOUSE && e.held(FL_ALT) && !ctrlHeld(e) &&
+      !e.held(FL_SHIFT) && table) {
     table->setRowFlag(row, !table->isRowFlagged(row));
     Fl::redraw();
   } else if (context == CONTEXT_COL_HEADER && release) {
-    if (button == FL_RIGHT_MOUSE && noModifiers()) {
-      app.sortDialog(callback_col());
-    } else if (button == FL_LEFT_MOUSE && held(FL_SHIFT) && !ctrlHeld() && !held(FL_ALT)) {
-      selectColumnRange(anchorCol, callback_col());
+    if (button == FL_RIGHT_MOUSE && noModifiers(e)) {
+      app.sortDialog(col);
+    } else if (button == FL_LEFT_MOUSE && shiftWithoutCtrlOrAlt(e)) {
+      selectColumnRange(anchorCol, col);
     }
   }
   updateStatusOf(this);

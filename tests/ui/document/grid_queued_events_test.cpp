@@ -1,0 +1,119 @@
+// The grid's mouse and key rules when another event is already waiting:
+// updating the status line handles it, and the rules must still act on the
+// event they were called for.
+#include <gtest/gtest.h>
+
+#include <FL/Fl_Multiline_Input.H>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/support/queued_events.h"
+#include "ui/support/saving_test_support.h"
+
+namespace {
+
+class QueuedEvents : public testing::Test {
+ protected:
+  void SetUp() override {
+    record = &opened.open();
+    grid = record->grid;
+    table = record->table;
+    grid->take_focus();
+    Fl::check();
+  }
+  void cellPoint(int row, int col, int& x, int& y) const { cellCentre(grid, row, col, x, y); }
+  void rowHeaderPoint(int row, int& x, int& y) const {
+    x = grid->x() + 40;
+    y = grid->y() + 25 + 25 * row + 12;
+  }
+  void columnHeaderPoint(int col, int& x, int& y) const {
+    x = grid->x() + 80 + 150 * col + 75;
+    y = grid->y() + 12;
+  }
+
+  TestWindows opened;
+  CsvWindow* record = nullptr;
+  CsvGrid* grid = nullptr;
+  CsvTable* table = nullptr;
+};
+
+}  // namespace
+
+TEST_F(QueuedEvents, ShiftClickOnACellExtendsTheSelection) {
+  grid->setSelection(1, 0, 1, 0);
+  int x = 0, y = 0;
+  cellPoint(3, 2, x, y);
+  ASSERT_TRUE(clickWithQueuedMotion(record->window, x, y, FL_SHIFT));
+  EXPECT_EQ(grid->getSelection(), (std::vector<int>{1, 0, 3, 2}));
+}
+
+TEST_F(QueuedEvents, ShiftClickOnAColumnHeaderSelectsWholeColumns) {
+  // Guards against the grid's rules reading the event after the status
+  // update had handled the next one: Shift, Alt and the release were gone.
+  grid->setSelection(2, 1, 2, 1);
+  int x = 0, y = 0;
+  cellPoint(2, 1, x, y);
+  clickAt(record->window, x, y);
+  columnHeaderPoint(3, x, y);
+  ASSERT_TRUE(clickWithQueuedMotion(record->window, x, y, FL_SHIFT));
+  EXPECT_EQ(grid->getSelection(), (std::vector<int>{0, 1, 4, 3}));
+}
+
+TEST_F(QueuedEvents, AltClickOnARowHeaderReachesTheFlag) {
+  int x = 0, y = 0;
+  rowHeaderPoint(2, x, y);
+  ASSERT_TRUE(clickWithQueuedMotion(record->window, x, y, FL_ALT));
+  EXPECT_TRUE(table->isRowFlagged(2));
+  ASSERT_TRUE(clickWithQueuedMotion(record->window, x, y, FL_ALT));
+  EXPECT_FALSE(table->isRowFlagged(2));
+}
+
+TEST_F(QueuedEvents, RightClickOnAColumnHeaderReachesTheSort) {
+  int x = 0, y = 0;
+  columnHeaderPoint(1, x, y);
+  ScriptedDialogs dialogs({closeBox});
+  ASSERT_TRUE(clickWithQueuedMotion(record->window, x, y, 0, FL_RIGHT_MOUSE));
+  // The sort asks in a window of its own (or says that it cannot yet).
+  EXPECT_EQ(dialogs.seen.size(), 1u) << "the right-click reached the sort";
+}
+
+TEST_F(QueuedEvents, DoubleClickOpensTheEditor) {
+  table->setCell("text", 1, 2);
+  int x = 0, y = 0;
+  cellPoint(1, 2, x, y);
+  clickAt(record->window, x, y);
+  ASSERT_TRUE(clickWithQueuedMotion(record->window, x, y, 0, FL_LEFT_MOUSE, true));
+  ASSERT_TRUE(grid->isEditing());
+  EXPECT_EQ(grid->editingRow(), 1);
+  EXPECT_EQ(grid->editingColumn(), 2);
+}
+
+TEST_F(QueuedEvents, ShiftTabAfterStoringAnEditMovesBack) {
+  // Storing the open editor marks the window modified, which processes
+  // events: the Shift of Shift+Tab must be the one of this key press.
+  grid->setSelection(1, 2, 1, 2);
+  grid->startEdit(1, 2);
+  grid->inlineEditor()->value("changed");
+  int x = 0, y = 0;
+  cellPoint(1, 2, x, y);
+  ASSERT_TRUE(queuePointerMotion(record->window, x, y));
+  pressKey(record->window, FL_Tab, FL_SHIFT);
+  EXPECT_EQ(table->getCell(1, 2), "changed");
+  EXPECT_EQ(grid->getSelection(), (std::vector<int>{1, 1, 1, 1}));
+}
+
+TEST_F(QueuedEvents, TypingOverAnOpenEditorStartsWithTheTypedCharacter) {
+  grid->setSelection(0, 0, 0, 0);
+  grid->startEdit(0, 0);
+  grid->inlineEditor()->value("first");
+  int x = 0, y = 0;
+  cellPoint(3, 3, x, y);
+  clickAt(record->window, x, y);
+  ASSERT_TRUE(queuePointerMotion(record->window, x, y));
+  pressKey(record->window, 'q', 0, "q");
+  EXPECT_EQ(table->getCell(0, 0), "first");
+  ASSERT_TRUE(grid->isEditing());
+  EXPECT_EQ(grid->inlineEditor()->value(), std::string("q"));
+}
