@@ -7,7 +7,10 @@
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
 #include "ui/edit/row_column_commands.h"
+#include "ui/file/csv_info_window.h"
+#include "ui/file/csv_type_dialog.h"
 #include "ui/file/file_saving.h"
+#include "ui/view/header_row_switch.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
@@ -63,7 +66,7 @@ void CsvWindow::buildToolbar() {
   addIconButton(toolbar, "Save file", kSaveImage, saveCB, this);
   addIconButton(toolbar, "Save file as ...", kSaveAsImage, saveAsCB, this);
   addSeparator(toolbar);
-  addIconButton(toolbar, "Information", kInformationImage);
+  addIconButton(toolbar, "Information", kInformationImage, infoCB, grid);
   addSeparator(toolbar);
   addIconButton(toolbar, "Add Column Left", kAddColumnLeftImage, addColumnLeftCB, this);
   addIconButton(toolbar, "Add Column Right", kAddColumnRightImage, addColumnRightCB, this);
@@ -73,8 +76,8 @@ void CsvWindow::buildToolbar() {
   addIconButton(toolbar, "Delete Column(s)", kDeleteColumnImage, deleteColumnsCB, this);
   addIconButton(toolbar, "Delete Row(s)", kDeleteRowImage, deleteRowsCB, this);
   addSeparator(toolbar);
-  formatButton = addToolbarButton(toolbar, formatLabel.c_str(), nullptr, nullptr, grid, 0, formatLabel, 10);
+  formatButton = addToolbarButton(toolbar, formatLabel.c_str(), nullptr, setCsvPropertiesCB, grid, 0, formatLabel, 10);
   formatButton->labeltype(plainLabelType());
   addSeparator(toolbar);
-  headerButton = addToolbarToggle(toolbar, "Header", nullptr, nullptr, 65);
+  headerButton = addToolbarToggle(toolbar, "Header", switchHeaderRowCB, nullptr, 65);
 }

@@ -1,0 +1,150 @@
+// gtest first: toolkit headers pull in X11 macros (None, Bool).
+#include <gtest/gtest.h>
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Light_Button.H>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/support/opening_support.h"
+#include "ui/widgets/widgets.h"
+
+namespace {
+
+// Buttons whose commands come with the row and column commands.
+const std::set<std::string> kLaterButtons = {"Add Column Left", "Add Column Right", "Add Row Above",
+                                             "Add Row Below",   "Delete Column(s)", "Delete Row(s)"};
+
+std::string tooltipOf(const Fl_Widget* widget) { return widget->tooltip() ? widget->tooltip() : ""; }
+
+// Presses a toolbar control with the mouse, at its middle, as a user does.
+// The toolbar places its controls when it is drawn: the window is drawn first.
+void press(CsvWindow& record, Fl_Widget* control) {
+  record.window->wait_for_expose();
+  Fl::flush();
+  ASSERT_GT(control->x(), 0) << "the toolbar has placed its controls";
+  clickAt(record.window, control->x() + control->w() / 2, control->y() + control->h() / 2);
+  Fl::check();
+}
+
+Fl_Widget* toolbarControl(CsvWindow& record, const std::string& tooltip) {
+  for (int i = 0; i < record.toolbar->children(); ++i) {
+    Fl_Widget* child = record.toolbar->child(i);
+    if (tooltipOf(child) == tooltip) return child;
+  }
+  return nullptr;
+}
+
+struct ToolbarCase {
+  const char* name;
+  std::string tooltip;
+  std::vector<DialogAnswer> answers;
+  std::function<void(CsvWindow&, const ScriptedChooser&, const ScriptedDialogs&)> check;
+};
+
+void pickSemicolonAndConfirm(Fl_Window* dialog) {
+  pickChoice(dialog, "Delimiter: ", "Semicolon ;");
+  pressEnter(dialog);
+}
+
+const std::vector<ToolbarCase>& toolbarCases() {
+  static const std::vector<ToolbarCase> cases = {
+      {"Open file asks for a file to open", "Open file", {},
+       [](CsvWindow&, const ScriptedChooser& chooser, const ScriptedDialogs&) {
+         ASSERT_EQ(chooser.calls().size(), 1u);
+         EXPECT_EQ(chooser.calls()[0].kind, FileChooserKind::kOpenFile);
+       }},
+      {"Save file asks where a window without a file goes", "Save file", {},
+       [](CsvWindow&, const ScriptedChooser& chooser, const ScriptedDialogs&) {
+         ASSERT_EQ(chooser.calls().size(), 1u);
+         EXPECT_EQ(chooser.calls()[0].kind, FileChooserKind::kSaveFile);
+       }},
+      {"Save file as asks for a name", "Save file as ...", {},
+       [](CsvWindow&, const ScriptedChooser& chooser, const ScriptedDialogs&) {
+         ASSERT_EQ(chooser.calls().size(), 1u);
+         EXPECT_EQ(chooser.calls()[0].kind, FileChooserKind::kSaveFile);
+       }},
+      {"Information shows the CSV information window", "Information", {closeBox},
+       [](CsvWindow&, const ScriptedChooser&, const ScriptedDialogs& dialogs) {
+         ASSERT_EQ(dialogs.seen.size(), 1u);
+         EXPECT_EQ(dialogs.seen[0].title, "CSV Information");
+       }},
+      {"the format button sets the CSV properties", "UTF-8\nCOMMA", {pickSemicolonAndConfirm},
+       [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs& dialogs) {
+         ASSERT_EQ(dialogs.seen.size(), 1u);
+         EXPECT_EQ(dialogs.seen[0].title, "Choose CSV Type");
+         EXPECT_EQ(record.table->getDefinition().delimiter, ';');
+         EXPECT_STREQ(record.formatButton->label(), "UTF-8\nSEMI");
+       }},
+      {"the Header toggle switches the header row", "Header", {},
+       [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs&) {
+         EXPECT_TRUE(record.table->hasHeaderRow());
+         EXPECT_TRUE(headerToggleOn(record));
+         EXPECT_EQ(record.table->getHeaderName(1), "city");
+       }},
+  };
+  return cases;
+}
+
+}  // namespace
+
+TEST(Toolbar, EveryControlWithACommandDoesItWhenPressed) {
+  // Guards against controls that only showed: the format and information
+  // buttons had no callback, and the Header toggle flipped its mark only.
+  for (const ToolbarCase& c : toolbarCases()) {
+    SCOPED_TRACE(c.name);
+    TestWindows opened;
+    CsvWindow& record = opened.open();
+    fillTable(record, {{"name", "city"}, {"Anna", "Oslo"}, {"Bob", "Rome"}});
+    Fl::check();
+    Fl_Widget* control = toolbarControl(record, c.tooltip);
+    ASSERT_NE(control, nullptr) << c.name;
+    ScriptedChooser chooser;  // every file question is cancelled
+    ScriptedDialogs dialogs(c.answers);
+    press(record, control);
+    EXPECT_TRUE(dialogs.allAnswered()) << c.name;
+    c.check(record, chooser, dialogs);
+  }
+}
+
+TEST(Toolbar, EachControlIsPressedByATestOrComesLater) {
+  TestWindows opened;
+  CsvWindow& record = opened.open();
+  std::set<std::string> tested;
+  for (const ToolbarCase& c : toolbarCases()) tested.insert(c.tooltip);
+  for (int i = 0; i < record.toolbar->children(); ++i) {
+    const Fl_Widget* child = record.toolbar->child(i);
+    const std::string tooltip = tooltipOf(child);
+    if (tooltip.empty()) {
+      EXPECT_EQ(child->callback(), Fl_Widget::default_callback) << "a separator has no command: " << i;
+      continue;
+    }
+    EXPECT_TRUE(tested.count(tooltip) || kLaterButtons.count(tooltip)) << tooltip << " is pressed by no test";
+    if (!kLaterButtons.count(tooltip)) {
+      EXPECT_NE(child->callback(), Fl_Widget::default_callback) << tooltip << " has no command";
+    }
+  }
+}
+
+TEST(Toolbar, HeaderToggleFollowsTheTableBothWays) {
+  TestWindows opened;
+  CsvWindow& record = opened.open();
+  fillTable(record, {{"name", "city"}, {"Anna", "Oslo"}, {"Bob", "Rome"}});
+  Fl::check();
+  Fl_Widget* toggle = toolbarControl(record, "Header");
+  ASSERT_NE(toggle, nullptr);
+  press(record, toggle);
+  ASSERT_TRUE(record.table->hasHeaderRow());
+  press(record, toggle);
+  EXPECT_FALSE(record.table->hasHeaderRow());
+  EXPECT_FALSE(headerToggleOn(record));
+  EXPECT_EQ(record.table->getCell(0, 0), "name") << "the header names are row 0 again";
+
+  fillTable(record, {{"only", "row"}});
+  press(record, toggle);
+  EXPECT_FALSE(record.table->hasHeaderRow()) << "one row makes no header";
+  EXPECT_FALSE(headerToggleOn(record)) << "and the toggle says so";
+}
