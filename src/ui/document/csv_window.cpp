@@ -46,19 +46,34 @@ int My_Fl_Double_Window::handle(int event) {
   return Fl_Double_Window::handle(event);
 }
 
+namespace {
+
+// "Ctrl +": on a US keyboard "+" is Shift with "=", elsewhere a key of its
+// own that may need Shift, and on the keypad a key that ignores it.
+bool isZoomInKey(int key) { return key == '+' || key == '=' || key == FL_KP + '+'; }
+
+// "Ctrl -" is the minus key without Shift (Shift makes it "_"), or the keypad's.
+bool isZoomOutKey(int key, bool shift) { return (key == '-' && !shift) || key == FL_KP + '-'; }
+
+}  // namespace
+
 int My_Fl_Double_Window::handleShortcut(CsvGrid* grid) {
-  if (Fl::event_state(FL_SHIFT | FL_ALT)) return Fl_Double_Window::handle(FL_SHORTCUT);
-  switch (Fl::event_key()) {
+  if (Fl::event_state(FL_ALT)) return Fl_Double_Window::handle(FL_SHORTCUT);
+  const int key = Fl::event_key();
+  const bool shift = Fl::event_state(FL_SHIFT) != 0;
+  if (isZoomInKey(key)) {
+    grid->zoomIn();
+    return 1;
+  }
+  if (isZoomOutKey(key, shift)) {
+    grid->zoomOut();
+    return 1;
+  }
+  if (shift) return Fl_Double_Window::handle(FL_SHORTCUT);
+  switch (key) {
     case 'a':
       grid->selectAll();
       return Fl_Double_Window::handle(FL_SHORTCUT);
-    case '+':
-    case '=':
-      grid->zoomIn();
-      return 1;
-    case '-':
-      grid->zoomOut();
-      return 1;
     case '0':
     case 0xE0:
       grid->zoomReset();

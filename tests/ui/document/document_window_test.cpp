@@ -184,12 +184,19 @@ TEST(DocumentWindow, CtrlKeysSelectAllAndZoom) {
       {"Ctrl++ zooms in", '+', FL_CTRL, false, 16},
       {"Ctrl+- zooms out", '-', FL_CTRL, false, 12},
       {"Ctrl+Shift+- does nothing", '-', FL_CTRL | FL_SHIFT, false, 14},
+      // Guards against "Ctrl +" doing nothing on a US keyboard, where "+" is Shift with "=".
+      {"Ctrl+Shift+= zooms in", '=', FL_CTRL | FL_SHIFT, false, 16},
+      {"Ctrl with Shift and a + key zooms in", '+', FL_CTRL | FL_SHIFT, false, 16},
+      {"Ctrl with keypad + zooms in", FL_KP + '+', FL_CTRL, false, 16},
+      {"Ctrl with keypad - zooms out", FL_KP + '-', FL_CTRL, false, 12},
+      {"Ctrl+Alt+= does nothing", '=', FL_CTRL | FL_ALT, false, 14},
+      {"Ctrl+Shift+0 does not reset", '0', FL_CTRL | FL_SHIFT, false, 16},
       {"Ctrl+0 resets", '0', FL_CTRL, false, 14},
   };
   for (const Case& c : cases) {
     grid->setSelection(1, 1, 1, 1);
     grid->zoomReset();
-    if (std::string(c.name).find("resets") != std::string::npos) grid->zoomIn();
+    if (c.key == '0') grid->zoomIn();
     pressKey(record.window, c.key, c.state);
     const std::vector<int> all = {0, 0, 4, 3};
     EXPECT_EQ(grid->getSelection() == all, c.selectsAll) << c.name;
