@@ -129,8 +129,14 @@ bool CsvGrid::inDeletionPreview(int row, int col) const {
 
 bool CsvGrid::isEditing() const { return editor->visible() != 0; }
 
+bool CsvGrid::isTableCell(int row, int col) const {
+  return table && row >= 0 && col >= 0 && row < table->rowCount() && col < table->columnCount();
+}
+
 void CsvGrid::startEdit(int row, int col) {
-  if (!table) return;
+  // A click beside or below the cells selects none of them (-1), and cells
+  // that the grid shows beyond the table hold nothing: there is nothing to edit.
+  if (!isTableCell(row, col)) return;
   const std::string text = table->getCell(row, col);
   if (text.size() > static_cast<size_t>(kInlineEditorLimit)) {
     // Cutting it to the editor's limit would shorten the cell on storing.
@@ -155,7 +161,7 @@ void CsvGrid::commitEdit(bool store) {
   if (!isEditing()) return;
   const std::string text(editor->value(), static_cast<size_t>(editor->size()));
   // Storing an unchanged text would only add an undo entry and the modified mark.
-  if (store && table && text != editOriginal) {
+  if (store && isTableCell(editRow, editCol) && text != editOriginal) {
     CsvWindow* record = recordOfGrid(this);
     if (record) record->pushCellUndo(table->getCell(editRow, editCol), editRow, editCol, "Edit cell");
     table->setCell(text, editRow, editCol);
@@ -173,6 +179,13 @@ void CsvGrid::commitEdit(bool store) {
 void CsvGrid::deleteSelection() {
   if (!table) return;
   const std::vector<int> s = getSelection();
+  // Cells beyond the table are ignored by the table itself; a selection
+  // with no cell of the table empties nothing and marks nothing.
+  const int top = std::max(s[0], 0);
+  const int left = std::max(s[1], 0);
+  const int bottom = std::min(s[2], table->rowCount() - 1);
+  const int right = std::min(s[3], table->columnCount() - 1);
+  if (top > bottom || left > right) return;
   CsvWindow* record = recordOfGrid(this);
   if (record) {
     if (s[0] == s[2] && s[1] == s[3]) {
@@ -183,11 +196,8 @@ void CsvGrid::deleteSelection() {
     record->setHasContent(true);
     record->setModified(true);
   }
-  // Cells beyond the table are ignored by the table itself.
-  const int bottom = std::min(s[2], table->rowCount() - 1);
-  const int right = std::min(s[3], table->columnCount() - 1);
-  for (int r = s[0]; r <= bottom; ++r) {
-    for (int c = s[1]; c <= right; ++c) table->setCell("", r, c);
+  for (int r = top; r <= bottom; ++r) {
+    for (int c = left; c <= right; ++c) table->setCell("", r, c);
   }
   redraw();
 }

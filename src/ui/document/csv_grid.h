@@ -67,7 +67,8 @@ class CsvGrid : public Fl_Table {
   bool inDeletionPreview(int row, int col) const;
 
   // Opens the inline editor on the cell with its whole text selected; a cell
-  // longer than kInlineEditorLimit goes to the "Edit cell" window instead.
+  // longer than kInlineEditorLimit goes to the "Edit cell" window instead,
+  // and a cell outside the table opens nothing.
   void startEdit(int row, int col);
   // Hides the editor; with store, writes its text back when the user changed it.
   void commitEdit(bool store);
@@ -103,6 +104,8 @@ class CsvGrid : public Fl_Table {
   void editSelectedCell(int row, int col);
   void selectColumnRange(int fromCol, int toCol);
   bool acceptsInput() const;
+  // The cell lies in the table (the grid may show more, or none: -1).
+  bool isTableCell(int row, int col) const;
 
   CsvTable* table = nullptr;
   int fontSize = kDefaultGridFontSize;
