@@ -4,6 +4,7 @@
 
 #include "table/csv_table.h"
 #include "text/text_helpers.h"
+#include "text/utf8_decoding.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
 #include "ui/app/themes.h"
@@ -25,6 +26,66 @@ std::string cutLabel(std::string text) {
 }
 
 bool inRange(int value, int first, int last) { return first <= value && value <= last; }
+
+size_t characterLength(const char* p, const char* end) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(p);
+  const auto* stop = reinterpret_cast<const unsigned char*>(end);
+  uint32_t codePoint = 0;
+  const size_t length = decodeUtf8(bytes, stop, codePoint);
+  return length > 0 ? length : malformedUtf8Length(bytes, stop);
+}
+
+// The start of the line [begin, end) (its end, when fromEnd) that covers
+// width pixels in the current font, one character more so that the clip
+// cuts the last one; sets cut when anything of the line was left out.
+std::string fittingPiece(const char* begin, const char* end, int width, bool fromEnd, bool& cut) {
+  double covered = 0;
+  if (!fromEnd) {
+    const char* p = begin;
+    while (p < end && covered <= width) {
+      const size_t length = characterLength(p, end);
+      covered += fl_width(p, static_cast<int>(length));
+      p += length;
+    }
+    cut = cut || p < end;
+    return std::string(begin, p);
+  }
+  const char* p = end;
+  while (p > begin && covered <= width) {
+    const char* start = p - 1;
+    while (start > begin && isUtf8Continuation(static_cast<unsigned char>(*start))) --start;
+    covered += fl_width(start, static_cast<int>(p - start));
+    p = start;
+  }
+  cut = cut || p > begin;
+  return std::string(p, end);
+}
+
+// What of text can show in a cell of w x h pixels in the current font: the
+// lines that fit, each cut to the cell's width. The toolkit measures and
+// places glyphs in 16 bits, so a line of some thousand characters would
+// otherwise draw nothing at all, and measuring it would not even see that it
+// is too wide.
+struct VisibleText {
+  std::string text;
+  bool cut = false;
+};
+
+VisibleText visiblePart(const std::string& text, int w, int h, bool fromEnd) {
+  const int lineHeight = fl_height() > 0 ? fl_height() : 1;
+  const int maxLines = h / lineHeight > 1 ? h / lineHeight : 1;
+  VisibleText visible;
+  size_t start = 0;
+  for (int line = 0; line < maxLines && start < text.size(); ++line) {
+    size_t lineEnd = text.find('\n', start);
+    if (lineEnd == std::string::npos) lineEnd = text.size();
+    if (line > 0) visible.text += '\n';
+    visible.text += fittingPiece(text.data() + start, text.data() + lineEnd, w, fromEnd, visible.cut);
+    start = lineEnd + 1;
+  }
+  if (start < text.size()) visible.cut = true;
+  return visible;
+}
 
 }  // namespace
 
@@ -107,16 +168,19 @@ void CsvGrid::drawDataCell(int row, int col, int x, int y, int w, int h) {
   fl_font(look.font, fontSize);
   fl_color(look.background);
   fl_rectf(x, y, w, h);
+  const VisibleText visible = visiblePart(look.label, w, h, look.align == FL_ALIGN_RIGHT);
   int textWidth = 0, textHeight = 0;
-  fl_measure(look.label.c_str(), textWidth, textHeight, 0);
-  if (textWidth > w || textHeight > h) {
+  fl_measure(visible.text.c_str(), textWidth, textHeight, 0);
+  if (visible.cut || textWidth > w || textHeight > h) {
     fl_color(colorOf("cell_ellipsis"));
     fl_rectf(x + w - 10, y + h - 5, 3, 3);
     fl_rectf(x + w - 5, y + h - 5, 3, 3);
   }
   fl_push_clip(x + 3, y + 3, w - 6, h - 6);
   fl_color(look.text);
-  if (look.drawsText) fl_draw(look.label.c_str(), x + 3, y + 3, w - 6, h - 6, look.align, nullptr, 0);
+  // Lines left out below: the first ones show from the top, not the middle.
+  const Fl_Align align = visible.cut && visible.text.find('\n') != std::string::npos ? look.align | FL_ALIGN_TOP : look.align;
+  if (look.drawsText) fl_draw(visible.text.c_str(), x + 3, y + 3, w - 6, h - 6, align, nullptr, 0);
   fl_pop_clip();
   fl_color(colorOf("grid_border"));
   fl_rect(x, y, w, h);
