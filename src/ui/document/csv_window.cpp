@@ -176,12 +176,16 @@ void CsvWindow::buildStatusLine() {
 }
 
 void CsvWindow::setStatusText(std::string text) {
-  statusText = text;
+  showStatusText(std::move(text));
+  Fl::check();
+}
+
+void CsvWindow::showStatusText(std::string text) {
+  statusText = std::move(text);
   if (statusBox) {
     statusBox->copy_label(statusText.c_str());
     statusBox->redraw();
   }
-  Fl::check();
 }
 
 void statusMessageCB(const char* text, void* data) {

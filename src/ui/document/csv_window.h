@@ -58,6 +58,8 @@ class CsvWindow {
 
   // The status line shows text; then pending events are processed.
   void setStatusText(std::string text);
+  // The same without processing events.
+  void showStatusText(std::string text);
   // The window label becomes name (no modified mark).
   void setTitle(std::string name);
   void setPath(std::string newPath) { path = std::move(newPath); }
@@ -74,8 +76,11 @@ class CsvWindow {
   void updateGridSize();
   // "Full Table", "Column 'B'", "Columns 'A' > 'C'" or "Selection (A:1 > B:2)".
   std::string selectionScopeText() const;
-  // "Selection: A1" or "Selection: Name:1 > City:3" into the status line.
-  void updateSelectionStatus();
+  // "Selection: A1" or "Selection: Name:1 > City:3" into the status line,
+  // then pending events are processed. The grid's own handlers pass false:
+  // the rest of a quick click is pending then, and handled inside the press
+  // the toolkit table would drop it. The line is drawn when they return.
+  void updateSelectionStatus(bool processEvents = true);
   // Recolours this record's widgets from the current theme; nothing when free.
   void applyTheme();
   // The format button's label becomes a copy of the encoding and delimiter

@@ -32,8 +32,9 @@ bool isUserInput(int event) {
   }
 }
 
+// Without an event pass: see updateSelectionStatus.
 void updateStatusOf(const CsvGrid* grid) {
-  if (CsvWindow* record = recordOfGrid(grid)) record->updateSelectionStatus();
+  if (CsvWindow* record = recordOfGrid(grid)) record->updateSelectionStatus(false);
 }
 
 }  // namespace

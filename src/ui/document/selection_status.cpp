@@ -17,7 +17,7 @@ std::string CsvWindow::selectionScopeText() const {
          table->getHeaderName(right) + ":" + std::to_string(bottom + 1) + ")";
 }
 
-void CsvWindow::updateSelectionStatus() {
+void CsvWindow::updateSelectionStatus(bool processEvents) {
   const std::vector<int> s = grid->getSelection();
   const int top = s[0], left = s[1], bottom = s[2], right = s[3];
   const std::string sep = table->hasHeaderRow() ? ":" : "";
@@ -25,5 +25,9 @@ void CsvWindow::updateSelectionStatus() {
   if (top != bottom || left != right) {
     text += " > " + table->getHeaderName(right) + sep + std::to_string(bottom + 1);
   }
-  setStatusText(text);
+  if (processEvents) {
+    setStatusText(text);
+  } else {
+    showStatusText(text);
+  }
 }

@@ -117,3 +117,32 @@ TEST_F(QueuedEvents, TypingOverAnOpenEditorStartsWithTheTypedCharacter) {
   ASSERT_TRUE(grid->isEditing());
   EXPECT_EQ(grid->inlineEditor()->value(), std::string("q"));
 }
+
+TEST_F(QueuedEvents, AQuickAltClickFlagsTheRowOnce) {
+  // Guards against the release of a quick click being handled inside the
+  // press, while the status line was updated: the toolkit table had not yet
+  // taken the press in, dropped the release, and the flag never came.
+  int x = 0, y = 0;
+  rowHeaderPoint(3, x, y);
+  ASSERT_TRUE(clickWithQueuedRelease(record->window, x, y, FL_ALT));
+  EXPECT_TRUE(table->isRowFlagged(3));
+  ASSERT_TRUE(clickWithQueuedRelease(record->window, x, y, FL_ALT));
+  EXPECT_FALSE(table->isRowFlagged(3));
+}
+
+TEST_F(QueuedEvents, AQuickShiftClickOnAColumnHeaderSelectsTheColumns) {
+  int x = 0, y = 0;
+  cellPoint(1, 0, x, y);
+  clickAt(record->window, x, y);
+  columnHeaderPoint(2, x, y);
+  ASSERT_TRUE(clickWithQueuedRelease(record->window, x, y, FL_SHIFT));
+  EXPECT_EQ(grid->getSelection(), (std::vector<int>{0, 0, 4, 2}));
+}
+
+TEST_F(QueuedEvents, AQuickRightClickOnAColumnHeaderReachesTheSort) {
+  int x = 0, y = 0;
+  columnHeaderPoint(2, x, y);
+  ScriptedDialogs dialogs({closeBox});
+  ASSERT_TRUE(clickWithQueuedRelease(record->window, x, y, 0, FL_RIGHT_MOUSE));
+  EXPECT_EQ(dialogs.seen.size(), 1u);
+}

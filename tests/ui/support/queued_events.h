@@ -58,3 +58,41 @@ inline bool clickWithQueuedMotion(Fl_Window* window, int x, int y, int state = 0
   Fl::check();
   return queued;
 }
+
+// A button press at window coordinates whose release is already queued, as
+// a quick click arrives: the release waits while the press is handled.
+// state holds the keys held (FL_ALT, FL_SHIFT). True when it was queued.
+inline bool clickWithQueuedRelease(Fl_Window* window, int x, int y, int state = 0, int button = FL_LEFT_MOUSE) {
+  XEvent event{};
+  event.xbutton.type = ButtonRelease;
+  event.xbutton.display = fl_display;
+  event.xbutton.window = fl_xid(window);
+  event.xbutton.root = RootWindow(fl_display, fl_screen);
+  event.xbutton.x = x;
+  event.xbutton.y = y;
+  event.xbutton.x_root = window->x() + x;
+  event.xbutton.y_root = window->y() + y;
+  event.xbutton.button = static_cast<unsigned>(button);
+  unsigned keys = 0;
+  if (state & FL_SHIFT) keys |= ShiftMask;
+  if (state & FL_CTRL) keys |= ControlMask;
+  if (state & FL_ALT) keys |= Mod1Mask;
+  event.xbutton.state = keys | (Button1Mask << (button - 1));
+  event.xbutton.same_screen = True;
+  XSendEvent(fl_display, fl_xid(window), False, 0, &event);
+  XSync(fl_display, False);
+  const bool queued = XQLength(fl_display) > 0;
+  Fl::e_x = x;
+  Fl::e_y = y;
+  Fl::e_x_root = window->x() + x;
+  Fl::e_y_root = window->y() + y;
+  Fl::e_keysym = FL_Button + button;
+  const int buttonBit = button == FL_LEFT_MOUSE ? FL_BUTTON1 : (button == FL_RIGHT_MOUSE ? FL_BUTTON3 : FL_BUTTON2);
+  Fl::e_state = state | buttonBit;
+  Fl::e_clicks = 0;
+  Fl::e_is_click = 1;
+  Fl::handle(FL_PUSH, window);
+  Fl::check();
+  return queued;
+}
+
