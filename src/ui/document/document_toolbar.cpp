@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kIconButtonSize = 28;
+constexpr int kFormatButtonWidth = 60;
 
 enum ToolbarImage {
   kOpenImage,
@@ -78,6 +79,8 @@ void CsvWindow::buildToolbar() {
   addSeparator(toolbar);
   formatButton = addToolbarButton(toolbar, formatLabel.c_str(), nullptr, setCsvPropertiesCB, grid, 0, formatLabel, 10);
   formatButton->labeltype(plainLabelType());
+  // Wide enough for the longest encoding name, "UTF-16LE".
+  formatButton->size(kFormatButtonWidth, formatButton->h());
   addSeparator(toolbar);
   headerButton = addToolbarToggle(toolbar, "Header", switchHeaderRowCB, nullptr, 65);
 }

@@ -49,6 +49,17 @@ void addAnswerButtons(const std::vector<std::string>& labels, int count, int but
   }
 }
 
+// The height of a message window whose text area holds the whole text
+// (which the view has laid out when it got it), so that a text of three or
+// four lines shows no scrollbar; a very long text still scrolls.
+int fittedMessageHeight(const Fl_Help_View& view, int height) {
+  constexpr int kLongestFittedText = 400;
+  // The view shows its scrollbar unless the text is shorter than the area.
+  constexpr int kSpare = 4;
+  const int needed = std::min(view.size() + kSpare, kLongestFittedText);
+  return needed > view.h() ? height + needed - view.h() : height;
+}
+
 }  // namespace
 
 void messageDialogWindowCB(Fl_Widget* window, void* data) {
@@ -98,8 +109,13 @@ int messageDialog(std::string title, std::string html, std::vector<std::string> 
   view->box(FL_FLAT_BOX);
   view->color(themeColor(theme, "win_bg"));
   view->value(html.c_str());
+  const int fitted = fittedMessageHeight(*view, height);
+  if (fitted != height) {
+    window->size(500, fitted);
+    view->size(400, fitted - 80);
+  }
 
-  addAnswerButtons(labels, count, buttonWidth, height, slots);
+  addAnswerButtons(labels, count, buttonWidth, fitted, slots);
   window->end();
   runModal(*window);
 

@@ -50,6 +50,9 @@ Fl_Light_Button* addToolbarToggle(My_Toolbar* toolbar, const char* label, Fl_Cal
   toolbar->begin();
   Fl_Light_Button* toggle = new Fl_Light_Button(0, 0, width, 22);
   toggle->box(FL_FLAT_BOX);
+  // A whole check box: without a down box the light is a narrow slit whose
+  // frame half vanishes on the flat toolbar.
+  toggle->down_box(FL_DOWN_BOX);
   toggle->color(themeColor(theme, "toolbar_bg"));
   toggle->labelcolor(themeColor(theme, "toolbar_text"));
   toggle->selection_color(themeColor(theme, "header_button_on"));

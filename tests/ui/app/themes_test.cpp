@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,4 +75,40 @@ TEST(Themes, UnknownThemeOrKeyGivesGrey) {
     EXPECT_EQ(themeColor(c.theme, c.key), kMissingThemeColor) << c.name;
   }
   EXPECT_EQ(kMissingThemeColor, 0x66666600u);
+}
+
+namespace {
+
+// Relative luminance and contrast ratio of two colours, as WCAG 2 defines them.
+double luminance(Fl_Color color) {
+  auto channel = [](unsigned value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel((color >> 24) & 0xFF) + 0.7152 * channel((color >> 16) & 0xFF) +
+         0.0722 * channel((color >> 8) & 0xFF);
+}
+
+double contrast(Fl_Color a, Fl_Color b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+TEST(Themes, MarkedCellsReadAtLeastAsWellAsOrdinaryText) {
+  // Guards against a selected cell drawn grey on light grey in Bright and
+  // Dark, and flagged or previewed cells whose text hardly showed.
+  const std::vector<std::pair<const char*, const char*>> pairs = {
+      {"selection_text", "selection_bg"},
+      {"selection_flagged_text", "selection_flagged_bg"},
+      {"cell_flagged_text", "cell_flagged_bg"},
+      {"deletion_text", "deletion_bg"},
+  };
+  for (const std::string& theme : kThemeNames) {
+    for (const auto& [text, background] : pairs) {
+      EXPECT_GE(contrast(themeColor(theme, text), themeColor(theme, background)), 4.5)
+          << theme << ": " << text << " on " << background;
+    }
+  }
 }

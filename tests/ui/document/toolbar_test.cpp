@@ -3,13 +3,17 @@
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Light_Button.H>
+#include <FL/fl_draw.H>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ui/support/opening_support.h"
+#include "table/csv_definition.h"
+#include "ui/app/themes.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
@@ -147,4 +151,64 @@ TEST(Toolbar, HeaderToggleFollowsTheTableBothWays) {
   press(record, toggle);
   EXPECT_FALSE(record.table->hasHeaderRow()) << "one row makes no header";
   EXPECT_FALSE(headerToggleOn(record)) << "and the toggle says so";
+}
+
+namespace {
+
+// Colour of window pixel (x, y) as the screen shows it.
+Fl_Color pixelAt(Fl_Window* window, int x, int y) {
+  window->make_current();
+  std::unique_ptr<unsigned char[]> pixel(fl_read_image(nullptr, x, y, 1, 1));
+  return fl_rgb_color(pixel[0], pixel[1], pixel[2]);
+}
+
+void drawNow(CsvWindow& record) {
+  record.window->redraw();
+  record.window->wait_for_expose();
+  Fl::flush();
+}
+
+}  // namespace
+
+TEST(Toolbar, EveryFormatLabelFitsItsButton) {
+  // Guards against a format button narrower than "UTF-16LE", which it cut.
+  TestWindows opened;
+  CsvWindow& record = opened.open();
+  for (int32_t encoding : {kEncodingUtf8, kEncodingUtf16Le, kEncodingUtf16Be, kEncodingLatin1, kEncodingWindows1252}) {
+    for (char delimiter : {',', ';', '\t', '|', ':', '*'}) {
+      CsvDefinition definition;
+      definition.encoding = encoding;
+      definition.delimiter = delimiter;
+      record.showDefinition(definition);
+      fl_font(record.formatButton->labelfont(), record.formatButton->labelsize());
+      int w = 0, h = 0;
+      fl_measure(record.formatButton->label(), w, h, 0);
+      EXPECT_LE(w + 4, record.formatButton->w()) << record.formatButton->label();
+      EXPECT_LE(h, record.formatButton->h()) << record.formatButton->label();
+    }
+  }
+}
+
+TEST(Toolbar, HeaderToggleDrawsAWholeCheckBoxInEveryTheme) {
+  // Guards against the toggle's light drawn as a narrow slit whose frame
+  // showed on two sides only, a half box.
+  for (const char* theme : {"Bright", "Dark", "Solarized Bright", "Solarized Dark"}) {
+    SCOPED_TRACE(theme);
+    app.setTheme(theme);
+    TestWindows opened;
+    CsvWindow& record = opened.open();
+    drawNow(record);
+    Fl_Light_Button* toggle = record.headerButton;
+    const Fl_Color background = themeColor(theme, "toolbar_bg");
+    // The box stands at the toggle's left, as high and as wide as its label is high.
+    const int side = toggle->labelsize();
+    const int left = toggle->x() + 2;
+    const int top = toggle->y() + (toggle->h() - side) / 2;
+    const int middleX = left + side / 2;
+    const int middleY = top + side / 2;
+    EXPECT_NE(pixelAt(record.window, left, middleY), background) << "left side";
+    EXPECT_NE(pixelAt(record.window, left + side - 1, middleY), background) << "right side";
+    EXPECT_NE(pixelAt(record.window, middleX, top), background) << "top side";
+    EXPECT_NE(pixelAt(record.window, middleX, top + side - 1), background) << "bottom side";
+  }
 }

@@ -7,6 +7,7 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Help_View.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Scrollbar.H>
 
 #include <cstring>
 #include <functional>
@@ -219,4 +220,60 @@ TEST(InputDialog, ButtonStandsRightWithTheHighlightedStyle) {
   EXPECT_EQ(x, 300);
   EXPECT_EQ(y, 76);
   EXPECT_TRUE(highlighted);
+}
+
+namespace {
+
+// The vertical scrollbar of a help view (the view keeps it as a child).
+Fl_Scrollbar* verticalScrollbarOf(Fl_Help_View* view) {
+  for (int i = 0; i < view->children(); ++i) {
+    auto* bar = dynamic_cast<Fl_Scrollbar*>(view->child(i));
+    if (bar != nullptr && bar->type() == FL_VERTICAL) return bar;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(MessageDialog, AFewLinesOfTextShowWithoutAScrollbar) {
+  // Guards against a three-line message drawn in a two-line area with a
+  // scrollbar beside it.
+  struct Case {
+    const char* name;
+    std::string text;
+    bool scrolls;
+  };
+  const std::vector<Case> cases = {
+      {"one line", "File is already open!", false},
+      {"three lines",
+       "Could not open file with the guessed CSV definition. Please use 'File > Open with format ...' to choose "
+       "an appropriate definition.",
+       false},
+      {"four lines", "First line<br>Second line<br>Third line<br>Fourth line", false},
+      {"a page", std::string(60, 'x') + [] {
+         std::string lines;
+         for (int i = 0; i < 60; ++i) lines += "<br>line " + std::to_string(i);
+         return lines;
+       }(),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool scrolls = true;
+    int viewBottom = 0, buttonTop = 0, height = 0;
+    ASSERT_TRUE(answerModal([&] { messageDialog("Lines", c.text, {"Okay"}); },
+                            [&](Fl_Window* dialog) {
+                              Fl_Help_View* view = findChild<Fl_Help_View>(dialog);
+                              Fl_Scrollbar* bar = view ? verticalScrollbarOf(view) : nullptr;
+                              scrolls = bar != nullptr && bar->visible();
+                              viewBottom = view ? view->y() + view->h() : 0;
+                              buttonTop = buttonsOf(dialog).empty() ? 0 : buttonsOf(dialog)[0]->y();
+                              height = dialog->h();
+                              pressEnter(dialog);
+                            }));
+    EXPECT_EQ(scrolls, c.scrolls);
+    EXPECT_GE(buttonTop, viewBottom) << "the button stands below the text";
+    EXPECT_EQ(buttonTop, height - 50);
+    EXPECT_LE(height, 480) << "a long text scrolls in a window that fits the screen";
+  }
 }
