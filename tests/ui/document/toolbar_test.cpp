@@ -18,15 +18,11 @@
 
 namespace {
 
-// Buttons whose commands come with the row and column commands.
-const std::set<std::string> kLaterButtons = {"Add Column Left", "Add Column Right", "Add Row Above",
-                                             "Add Row Below",   "Delete Column(s)", "Delete Row(s)"};
-
 std::string tooltipOf(const Fl_Widget* widget) { return widget->tooltip() ? widget->tooltip() : ""; }
 
 // Presses a toolbar control with the mouse, at its middle, as a user does.
 // The toolbar places its controls when it is drawn: the window is drawn first.
-void press(CsvWindow& record, Fl_Widget* control) {
+void pressControl(CsvWindow& record, Fl_Widget* control) {
   record.window->wait_for_expose();
   Fl::flush();
   ASSERT_GT(control->x(), 0) << "the toolbar has placed its controls";
@@ -83,6 +79,38 @@ const std::vector<ToolbarCase>& toolbarCases() {
          EXPECT_EQ(record.table->getDefinition().delimiter, ';');
          EXPECT_STREQ(record.formatButton->label(), "UTF-8\nSEMI");
        }},
+      {"Add Column Left adds a column", "Add Column Left", {},
+       [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs&) {
+         EXPECT_EQ(record.table->columnCount(), 3);
+         EXPECT_EQ(record.table->getCell(0, 1), "name");
+       }},
+      {"Add Column Right adds a column", "Add Column Right", {},
+       [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs&) {
+         EXPECT_EQ(record.table->columnCount(), 3);
+         EXPECT_EQ(record.table->getCell(0, 2), "city");
+       }},
+      {"Add Row Above adds a row", "Add Row Above", {},
+       [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs&) {
+         EXPECT_EQ(record.table->rowCount(), 4);
+         EXPECT_EQ(record.table->getCell(1, 0), "name");
+       }},
+      {"Add Row Below adds a row", "Add Row Below", {},
+       [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs&) {
+         EXPECT_EQ(record.table->rowCount(), 4);
+         EXPECT_EQ(record.table->getCell(2, 0), "Anna");
+       }},
+      {"Delete Column(s) deletes after the question", "Delete Column(s)", {press("Yes")},
+       [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs& dialogs) {
+         EXPECT_EQ(dialogs.seen.size(), 1u);
+         EXPECT_EQ(record.table->columnCount(), 1);
+         EXPECT_EQ(record.table->getCell(0, 0), "city");
+       }},
+      {"Delete Row(s) deletes after the question", "Delete Row(s)", {press("Yes")},
+       [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs& dialogs) {
+         EXPECT_EQ(dialogs.seen.size(), 1u);
+         EXPECT_EQ(record.table->rowCount(), 2);
+         EXPECT_EQ(record.table->getCell(0, 0), "Anna");
+       }},
       {"the Header toggle switches the header row", "Header", {},
        [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs&) {
          EXPECT_TRUE(record.table->hasHeaderRow());
@@ -103,18 +131,19 @@ TEST(Toolbar, EveryControlWithACommandDoesItWhenPressed) {
     TestWindows opened;
     CsvWindow& record = opened.open();
     fillTable(record, {{"name", "city"}, {"Anna", "Oslo"}, {"Bob", "Rome"}});
+    record.grid->setSelection(0, 0, 0, 0);
     Fl::check();
     Fl_Widget* control = toolbarControl(record, c.tooltip);
     ASSERT_NE(control, nullptr) << c.name;
     ScriptedChooser chooser;  // every file question is cancelled
     ScriptedDialogs dialogs(c.answers);
-    press(record, control);
+    pressControl(record, control);
     EXPECT_TRUE(dialogs.allAnswered()) << c.name;
     c.check(record, chooser, dialogs);
   }
 }
 
-TEST(Toolbar, EachControlIsPressedByATestOrComesLater) {
+TEST(Toolbar, EachControlWithATooltipIsPressedByATest) {
   TestWindows opened;
   CsvWindow& record = opened.open();
   std::set<std::string> tested;
@@ -126,10 +155,8 @@ TEST(Toolbar, EachControlIsPressedByATestOrComesLater) {
       EXPECT_EQ(child->callback(), Fl_Widget::default_callback) << "a separator has no command: " << i;
       continue;
     }
-    EXPECT_TRUE(tested.count(tooltip) || kLaterButtons.count(tooltip)) << tooltip << " is pressed by no test";
-    if (!kLaterButtons.count(tooltip)) {
-      EXPECT_NE(child->callback(), Fl_Widget::default_callback) << tooltip << " has no command";
-    }
+    EXPECT_TRUE(tested.count(tooltip)) << tooltip << " is pressed by no test";
+    EXPECT_NE(child->callback(), Fl_Widget::default_callback) << tooltip << " has no command";
   }
 }
 
@@ -140,15 +167,15 @@ TEST(Toolbar, HeaderToggleFollowsTheTableBothWays) {
   Fl::check();
   Fl_Widget* toggle = toolbarControl(record, "Header");
   ASSERT_NE(toggle, nullptr);
-  press(record, toggle);
+  pressControl(record, toggle);
   ASSERT_TRUE(record.table->hasHeaderRow());
-  press(record, toggle);
+  pressControl(record, toggle);
   EXPECT_FALSE(record.table->hasHeaderRow());
   EXPECT_FALSE(headerToggleOn(record));
   EXPECT_EQ(record.table->getCell(0, 0), "name") << "the header names are row 0 again";
 
   fillTable(record, {{"only", "row"}});
-  press(record, toggle);
+  pressControl(record, toggle);
   EXPECT_FALSE(record.table->hasHeaderRow()) << "one row makes no header";
   EXPECT_FALSE(headerToggleOn(record)) << "and the toggle says so";
 }
