@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/support/rendered_window.h"
 #include "ui/support/saving_test_support.h"
 #include "ui/app/themes.h"
 
@@ -18,35 +19,23 @@ struct CellPicture {
   bool marked = false;  // the mark for text that does not fit
 };
 
-bool sameColor(const unsigned char* pixel, Fl_Color color) {
-  unsigned char r = 0, g = 0, b = 0;
-  Fl::get_color(color, r, g, b);
-  return pixel[0] == r && pixel[1] == g && pixel[2] == b;
-}
-
 CellPicture pictureOf(CsvWindow& record, int row, int col) {
-  record.grid->redraw();
-  record.window->wait_for_expose();
-  Fl::flush();
+  const RenderedWindow shown(record.window);
   // A new window's grid: unscrolled, 150 x 25 pixels a cell (cellCentre).
   const int w = 150, h = 25;
   int x = 0, y = 0;
   cellCentre(record.grid, row, col, x, y);
   x -= w / 2;
   y -= 12;
-  record.window->make_current();
-  std::unique_ptr<unsigned char[]> pixels(fl_read_image(nullptr, x, y, w, h));
   const std::string theme = app.themeName();
   const Fl_Color background = themeColor(theme, "cell_bg");
   CellPicture picture;
   for (int py = 3; py < h - 6; ++py) {
     for (int px = 3; px < w - 12; ++px) {
-      const unsigned char* pixel = &pixels[static_cast<size_t>((py * w + px) * 3)];
-      if (!sameColor(pixel, background)) ++picture.textPixels;
+      if (shown.at(x + px, y + py) != background) ++picture.textPixels;
     }
   }
-  const unsigned char* mark = &pixels[static_cast<size_t>(((h - 4) * w + (w - 9)) * 3)];
-  picture.marked = sameColor(mark, themeColor(theme, "cell_ellipsis"));
+  picture.marked = shown.at(x + w - 9, y + h - 4) == themeColor(theme, "cell_ellipsis");
   return picture;
 }
 

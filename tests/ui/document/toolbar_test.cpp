@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/support/opening_support.h"
+#include "ui/support/rendered_window.h"
 #include "table/csv_definition.h"
 #include "ui/app/themes.h"
 #include "ui/widgets/widgets.h"
@@ -182,19 +183,6 @@ TEST(Toolbar, HeaderToggleFollowsTheTableBothWays) {
 
 namespace {
 
-// Colour of window pixel (x, y) as the screen shows it.
-Fl_Color pixelAt(Fl_Window* window, int x, int y) {
-  window->make_current();
-  std::unique_ptr<unsigned char[]> pixel(fl_read_image(nullptr, x, y, 1, 1));
-  return fl_rgb_color(pixel[0], pixel[1], pixel[2]);
-}
-
-void drawNow(CsvWindow& record) {
-  record.window->redraw();
-  record.window->wait_for_expose();
-  Fl::flush();
-}
-
 }  // namespace
 
 TEST(Toolbar, EveryFormatLabelFitsItsButton) {
@@ -224,7 +212,7 @@ TEST(Toolbar, HeaderToggleDrawsAWholeCheckBoxInEveryTheme) {
     app.setTheme(theme);
     TestWindows opened;
     CsvWindow& record = opened.open();
-    drawNow(record);
+    const RenderedWindow shown(record.window);
     Fl_Light_Button* toggle = record.headerButton;
     const Fl_Color background = themeColor(theme, "toolbar_bg");
     // The box stands at the toggle's left, as high and as wide as its label is high.
@@ -233,9 +221,9 @@ TEST(Toolbar, HeaderToggleDrawsAWholeCheckBoxInEveryTheme) {
     const int top = toggle->y() + (toggle->h() - side) / 2;
     const int middleX = left + side / 2;
     const int middleY = top + side / 2;
-    EXPECT_NE(pixelAt(record.window, left, middleY), background) << "left side";
-    EXPECT_NE(pixelAt(record.window, left + side - 1, middleY), background) << "right side";
-    EXPECT_NE(pixelAt(record.window, middleX, top), background) << "top side";
-    EXPECT_NE(pixelAt(record.window, middleX, top + side - 1), background) << "bottom side";
+    EXPECT_NE(shown.at(left, middleY), background) << "left side";
+    EXPECT_NE(shown.at(left + side - 1, middleY), background) << "right side";
+    EXPECT_NE(shown.at(middleX, top), background) << "top side";
+    EXPECT_NE(shown.at(middleX, top + side - 1), background) << "bottom side";
   }
 }
