@@ -29,18 +29,24 @@ inline int pressKey(Fl_Window* window, int key, int state = 0, const char* text 
   return Fl::handle(FL_KEYBOARD, window);
 }
 
-// A left (or other) button press and release at window coordinates.
-inline void clickAt(Fl_Window* window, int x, int y, int state = 0, int button = FL_LEFT_MOUSE,
-                    bool doubleClick = false) {
+// The toolkit's event state of a mouse button event at window coordinates:
+// pressed (the button's bit held, as during a press) or released.
+inline void setMouseEvent(Fl_Window* window, int x, int y, int state, int button, bool doubleClick, bool pressed) {
   Fl::e_x = x;
   Fl::e_y = y;
   Fl::e_x_root = window->x() + x;
   Fl::e_y_root = window->y() + y;
   Fl::e_keysym = FL_Button + button;
   const int buttonBit = button == FL_LEFT_MOUSE ? FL_BUTTON1 : (button == FL_RIGHT_MOUSE ? FL_BUTTON3 : FL_BUTTON2);
-  Fl::e_state = state | buttonBit;
+  Fl::e_state = pressed ? state | buttonBit : state;
   Fl::e_clicks = doubleClick ? 1 : 0;
   Fl::e_is_click = 1;
+}
+
+// A left (or other) button press and release at window coordinates.
+inline void clickAt(Fl_Window* window, int x, int y, int state = 0, int button = FL_LEFT_MOUSE,
+                    bool doubleClick = false) {
+  setMouseEvent(window, x, y, state, button, doubleClick, true);
   Fl::handle(FL_PUSH, window);
   Fl::e_state = state;
   Fl::handle(FL_RELEASE, window);
