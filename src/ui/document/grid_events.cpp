@@ -167,8 +167,9 @@ void CsvGrid::selectColumnRange(int fromCol, int toCol) {
 
 void CsvGrid::onEvent() {
   if (!acceptsInput()) return;
-  // The status update processes pending events, which overwrite both the
-  // toolkit's event state and the callback's cell: both are read first.
+  // What follows may process pending events (the sort window runs a loop of
+  // its own), which overwrite the toolkit's event state and the callback's
+  // cell: both are read first.
   const HeldEvent held(Fl::event());
   const EventValues& e = *held;
   const TableContext context = callback_context();
