@@ -7,6 +7,24 @@
 #include "table/row_fields.h"
 #include "text/case_folding.h"
 
+namespace {
+// The longest stretch of ASCII bytes in text (the first of equal ones).
+std::string longestAsciiRun(const std::string& text) {
+  size_t bestStart = 0;
+  size_t bestLength = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = start;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+    if (end - start > bestLength) {
+      bestStart = start;
+      bestLength = end - start;
+    }
+    start = end + 1;
+  }
+  return text.substr(bestStart, bestLength);
+}
+}  // namespace
+
 ScriptRegex* searchScript(std::string& error) {
   MacroEngine& engine = macroEngine();
   if (engine.isRunning()) {
@@ -23,7 +41,7 @@ CellMatcher::CellMatcher(const std::string& pattern, bool caseSensitive, bool re
   if (!regex) {
     needle_ = caseSensitive ? pattern : foldCaseUtf8(pattern);
     matchesEmpty_ = needle_.empty();
-    asciiNeedle_ = std::all_of(needle_.begin(), needle_.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+    asciiPart_ = longestAsciiRun(needle_);
     return;
   }
   // Typed into a search field, the empty pattern means no search at all.
@@ -64,10 +82,16 @@ bool CellMatcher::containsNeedle(std::string_view text) const {
 int CellMatcher::firstPlainMatch(const CsvRowStore& cells, int row, int colFrom, int colTo) {
   std::string_view text = cells.rowInColumnOrder(row, joined_, ends_);
   if (!caseSensitive_) {
+    // The folding holds the needle only where it holds the needle's ASCII
+    // part, which the cheap folding for ASCII texts shows as well; for an
+    // all-ASCII needle that is the whole test.
     folded_.clear();
-    if (asciiNeedle_) {
+    if (!asciiPart_.empty()) {
       foldCaseUtf8ForAsciiInto(text, folded_);
-    } else {
+      if (std::string_view(folded_).find(asciiPart_) == std::string_view::npos) return -1;
+    }
+    if (asciiPart_.size() != needle_.size()) {
+      folded_.clear();
       foldCaseUtf8Into(text, folded_);
     }
     text = folded_;

@@ -47,7 +47,7 @@ class CellMatcher {
   bool emptyTested_ = false;
   std::string pattern_;  // regular-expression mode
   std::string flags_;
-  bool asciiNeedle_ = false;  // then rows need folding only where it gives ASCII
+  std::string asciiPart_;  // the needle's longest ASCII stretch: a cheap first test
   std::string needle_;  // plain mode; folded when case is ignored
   ScriptRegex* script_ = nullptr;
   std::string error_;
