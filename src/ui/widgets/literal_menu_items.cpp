@@ -4,6 +4,9 @@
 #include <FL/Fl_Menu_.H>
 #include <FL/fl_draw.H>
 
+#include <string>
+#include <unordered_set>
+
 namespace {
 
 // Menus set this while they draw or measure an item; "&" stays text here.
@@ -32,19 +35,19 @@ void measureLiteralLabel(const Fl_Label* label, int& w, int& h) {
   fl_measure(label->value, w, h, 0);
 }
 
-bool menuHasLabel(const Fl_Menu_* menu, const std::string& text) {
-  for (int i = 0; i < menu->size(); ++i) {
-    const char* label = menu->menu()[i].label();
-    if (label != nullptr && text == label) return true;
-  }
-  return false;
-}
-
 // add() modifies an existing item of the same label instead of adding one,
-// so the placeholder must match no item yet in the menu.
-std::string freshPlaceholder(const Fl_Menu_* menu) {
+// so the placeholder must match no item in the menu, neither one there
+// before nor one of the texts added after it. One placeholder serves the
+// whole call: looking anew for every item made wide tables' choices cost
+// the cube of their columns.
+std::string freshPlaceholder(const Fl_Menu_* menu, const std::vector<std::string>& texts) {
+  std::unordered_set<std::string> taken(texts.begin(), texts.end());
+  const int size = menu->size();
+  for (int i = 0; i < size; ++i) {
+    if (const char* label = menu->menu()[i].label()) taken.insert(label);
+  }
   std::string placeholder = "item";
-  for (int n = 0; menuHasLabel(menu, placeholder); ++n) placeholder = "item" + std::to_string(n);
+  for (int n = 0; taken.count(placeholder) != 0; ++n) placeholder = "item" + std::to_string(n);
   return placeholder;
 }
 
@@ -61,8 +64,9 @@ Fl_Labeltype literalMenuLabelType() {
 }
 
 void addLiteralItems(Fl_Menu_* menu, const std::vector<std::string>& texts) {
+  const std::string placeholder = freshPlaceholder(menu, texts);
   for (const std::string& text : texts) {
-    const int index = menu->add(freshPlaceholder(menu).c_str(), 0, nullptr, nullptr, 0);
+    const int index = menu->add(placeholder.c_str(), 0, nullptr, nullptr, 0);
     // replace() stores a copy of the text without reading any syntax in it.
     menu->replace(index, text.c_str());
     const_cast<Fl_Menu_Item&>(menu->menu()[index]).labeltype(literalMenuLabelType());
