@@ -17,14 +17,14 @@
 #include "table/memory_stream.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
+#include "ui/document/document_command.h"
 #include "ui/document/csv_window.h"
 #include "ui/edit/clipboard_text.h"
 #include "ui/file/csv_type_dialog.h"
-#include "ui/widgets/dialogs.h"
 
 namespace {
 
-void reportClipboardFailure(const std::string& text) { messageDialog("", text, {"Okay"}, 100, 140); }
+void reportClipboardFailure(const std::string& text) { showNotice("", text, "Okay"); }
 
 // The window a command started in. The command's own event passes (the wait
 // for the clipboard, the type dialog, the reader's progress) may close it or
@@ -72,21 +72,13 @@ class InputPause {
   bool wasOn_ = true;
 };
 
-// The long-operation bracket, ended however the scope is left.
-class ProcessingBracket {
- public:
-  explicit ProcessingBracket(const std::string& message) { app.showProcessing(message, false); }
-  ~ProcessingBracket() { app.hideProcessing(); }
-  ProcessingBracket(const ProcessingBracket&) = delete;
-  ProcessingBracket& operator=(const ProcessingBracket&) = delete;
-};
-
+constexpr const char* kPastingMessage = "Pasting data ...";
 constexpr const char* kUnfinishedPaste = "Not enough memory to finish the paste. Undo restores the table as it was.";
 
-void markChanged(CsvWindow& record) {
+// The grid follows the table, which is modified and holds a document.
+void showChange(CsvWindow& record) {
   record.updateGridSize();
-  record.setHasContent(true);
-  record.setModified(true);
+  markChanged(record);
 }
 
 void fillSelection(const CommandWindow& target, const std::string& text) {
@@ -95,14 +87,14 @@ void fillSelection(const CommandWindow& target, const std::string& text) {
   record.pushTableUndo("Fill");
   bool finished = true;
   {
-    ProcessingBracket bracket("Pasting data ...");
+    LongOperation bracket(record, kPastingMessage);
     try {
       fillRange(*record.table, range, text);
     } catch (const std::bad_alloc&) {
       // Some rows may be filled: the entry pushed above undoes them.
       finished = false;
     }
-    markChanged(record);
+    showChange(record);
   }
   if (!finished) reportClipboardFailure(kUnfinishedPaste);
 }
@@ -114,8 +106,7 @@ void pasteOneCell(const CommandWindow& target, const std::string& text) {
   if (range.top >= table.rowCount() || range.left >= table.columnCount()) return;
   record.pushCellUndo(table.getCell(range.top, range.left), range.top, range.left, "Paste cell");
   table.setCell(text, range.top, range.left);
-  record.setHasContent(true);
-  record.setModified(true);
+  markChanged(record);
   record.grid->redraw();
   Fl::check();
 }
@@ -155,7 +146,7 @@ std::string readBlock(MemoryStream& stream, const CsvDefinition& definition, Csv
 // after input is on again, so that the message can be answered.
 std::string pasteBlock(const CommandWindow& target, MemoryStream& stream, const CsvDefinition& definition) {
   InputPause pause(target);
-  ProcessingBracket bracket("Pasting data ...");
+  LongOperation bracket(target.record(), kPastingMessage);
   CsvRowStore block;
   const std::string unread = readBlock(stream, definition, block);
   if (!unread.empty()) return unread;
@@ -169,11 +160,11 @@ std::string pasteBlock(const CommandWindow& target, MemoryStream& stream, const 
       record.discardLastUndo();
       return "The pasted cells would make the table too large.";
     }
-    markChanged(record);
+    showChange(record);
     return "";
   } catch (const std::bad_alloc&) {
     // Part of the block may be written: the entry pushed above undoes it.
-    markChanged(record);
+    showChange(record);
     return kUnfinishedPaste;
   }
 }
@@ -193,6 +184,8 @@ void pasteCsv(const CommandWindow& target, std::string_view text, bool askFormat
 void CsvApplication::copySelection() {
   CommandWindow target;
   if (!target.takeCurrent()) return;
+  // What the open editor shows is what the user copies.
+  finishInlineEdit(target.record());
   try {
     if (!putClipboardText(copyTextOfRange(*target.record().table, target.selection()))) {
       reportClipboardFailure("The selection is too large for the clipboard.");
@@ -207,6 +200,8 @@ void CsvApplication::copySelection() {
 void CsvApplication::paste(bool askFormat, bool intoSelection) {
   CommandWindow target;
   if (!target.takeCurrent()) return;
+  // An editor left open would later write its text over the pasted cell.
+  finishInlineEdit(target.record());
   try {
     ClipboardText clipboard;
     {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <FL/Fl_Choice.H>
+#include <FL/Fl_Multiline_Input.H>
 
 #include <string>
 #include <vector>
@@ -261,4 +262,21 @@ TEST(Paste, UndoAfterABlockThatGrewTheTableRestoresIt) {
   EXPECT_EQ(record.grid->rows(), 5);
   EXPECT_EQ(record.grid->cols(), 4);
   EXPECT_FALSE(record.isModified());
+}
+
+TEST(Paste, AnOpenEditorIsStoredFirstAndCannotOverwriteThePaste) {
+  // Guards against an editor left open writing its text over the pasted cell later.
+  TestWindows opened;
+  CsvWindow& record = windowWith(opened, kTwoByThree, {0, 0, 0, 0});
+  ClipboardOwner owner("hello");
+  ASSERT_TRUE(owner.waitUntilPasteGives("hello"));
+  record.grid->startEdit(0, 0);
+  ASSERT_TRUE(record.grid->isEditing());
+  record.grid->inlineEditor()->value("typed");
+  record.grid->setSelection(0, 0, 0, 0);
+  run(Command::kPaste);
+  EXPECT_FALSE(record.grid->isEditing());
+  EXPECT_EQ(record.table->getCell(0, 0), "hello");
+  undoCB(nullptr, nullptr);
+  EXPECT_EQ(record.table->getCell(0, 0), "typed") << "the edit is its own undo step";
 }
