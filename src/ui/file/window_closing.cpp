@@ -44,8 +44,15 @@ int anyOtherRecordInUse(int closing) {
   return -1;
 }
 
-// Asks about unsaved changes; true when the close may go on.
+// Asks about unsaved changes; true when the close may go on. The window
+// asked about comes to the front and becomes current first: the question
+// does not name it, and Quit asks about one window after another.
 bool settleUnsavedChanges(int index) {
+  CsvWindow& record = windows[index];
+  record.window->show();
+  app.setCurrentWindow(index);
+  app.updateMenuFor(index);
+  Fl::check();
   const int answer = messageDialog("Confirmation", "File has been modified. Save?", {"Yes", "No", "Cancel"}, 100, 140);
   if (answer == 1) return true;
   if (answer != 0) return false;

@@ -3,6 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <FL/x.H>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,23 @@ CsvWindow& editedDocument(TestWindows& opened, const std::string& path, const st
   }
   editCellText(record, 0, 0, edit);
   return record;
+}
+
+// The document window that X stacks above every other document window.
+const CsvWindow* topmostDocument() {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(fl_display, RootWindow(fl_display, fl_screen), &root, &parent, &children, &count)) return nullptr;
+  const CsvWindow* topmost = nullptr;
+  // Bottom to top.
+  for (unsigned i = 0; i < count; ++i) {
+    for (const CsvWindow& record : windows) {
+      if (record.isInUse() && record.window->shown() && fl_xid(record.window) == children[i]) topmost = &record;
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return topmost;
 }
 
 std::vector<std::string> recentEntryKeys() {
@@ -186,4 +206,34 @@ TEST(Quitting, EachModifiedWindowAsksAndCancelKeepsOnlyThatOne) {
   EXPECT_EQ(readWholeFile(folder.file("saved.csv")), "saved,2\n3,4\n");
   EXPECT_EQ(readWholeFile(folder.file("kept.csv")), "1,2\n3,4\n");
   EXPECT_EQ(app.currentWindowIndex(), opened.indexOf(kept));
+}
+
+TEST(Quitting, EachSaveQuestionShowsItsWindowInFrontAndCurrent) {
+  // Guards against asking about a window that lay under another, so that
+  // Enter saved or discarded a file the user did not see.
+  ScratchFolder folder;
+  TestWindows opened;
+  std::vector<const CsvWindow*> documents;
+  for (const char* name : {"first.csv", "second.csv", "third.csv"}) {
+    documents.push_back(&editedDocument(opened, folder.file(name), name));
+  }
+  // The last one opened lies in front and is current.
+  std::vector<const CsvWindow*> inFront;
+  std::vector<int> current;
+  auto look = [&](Fl_Window* dialog) {
+    inFront.push_back(topmostDocument());
+    current.push_back(app.currentWindowIndex());
+    press("No")(dialog);
+  };
+  ScriptedDialogs dialogs({look, look, look});
+  app.quit();
+  ASSERT_EQ(dialogs.texts(), (std::vector<std::string>{kSaveQuestion, kSaveQuestion, kSaveQuestion}));
+  std::vector<const CsvWindow*> asked = documents;
+  std::sort(asked.begin(), asked.end(), [&](const CsvWindow* a, const CsvWindow* b) {
+    return opened.indexOf(*a) < opened.indexOf(*b);
+  });
+  for (size_t i = 0; i < asked.size(); ++i) {
+    EXPECT_EQ(inFront[i], asked[i]) << "question " << i << " about " << asked[i]->title;
+    EXPECT_EQ(current[i], opened.indexOf(*asked[i])) << "question " << i;
+  }
 }
