@@ -15,6 +15,11 @@ enum class FileKind { kMissing, kRegular, kOther };
 // a device, a pipe). Symbolic links are followed.
 FileKind fileKind(const std::string& path);
 
+// Whether a and b name one file: the same device and file number when both
+// exist (links and other spellings of a path included); otherwise the same
+// path once "." and ".." and links of its existing part are resolved.
+bool sameFile(const std::string& a, const std::string& b);
+
 // The path that writing to path must replace: symbolic links are followed to
 // the file they finally name, even when that file does not exist yet. Gives
 // path itself when it is no link, and when the links loop or cannot be read.

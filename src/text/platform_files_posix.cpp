@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "text/platform_files.h"
@@ -37,6 +39,20 @@ bool readLink(const std::string& path, std::string& target) {
   }
 }
 }  // namespace
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  if (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0) {
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  }
+  std::error_code error;
+  const std::filesystem::path resolvedA = std::filesystem::weakly_canonical(a, error);
+  if (error) return a == b;
+  const std::filesystem::path resolvedB = std::filesystem::weakly_canonical(b, error);
+  if (error) return a == b;
+  return resolvedA == resolvedB;
+}
 
 FileKind fileKind(const std::string& path) {
   struct stat status {};

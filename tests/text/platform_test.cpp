@@ -1,4 +1,5 @@
 #include "text/platform.h"
+#include "text/platform_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,3 +95,36 @@ TEST(ClockStamp, CountsTenthsOfASecondSince1970) {
 }
 
 }  // namespace
+
+TEST(SameFile, TellsOneFileUnderAnyNameFromTwoFiles) {
+  // Guards against telling files apart by their path text: a file opened
+  // again through a link or another spelling opened a second time.
+  const fs::path folder = scratchFile("-same");
+  fs::remove_all(folder);
+  fs::create_directories(folder / "sub");
+  std::ofstream(folder / "a.csv") << "1,2\n";
+  std::ofstream(folder / "b.csv") << "1,2\n";
+  fs::create_symlink(folder / "a.csv", folder / "link.csv");
+  fs::create_hard_link(folder / "a.csv", folder / "hard.csv");
+  const std::string a = (folder / "a.csv").string();
+  struct Case {
+    const char* name;
+    std::string other;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {"the same text", a, true},
+      {"a symbolic link to it", (folder / "link.csv").string(), true},
+      {"a hard link to it", (folder / "hard.csv").string(), true},
+      {"with ./ inside", folder.string() + "/./a.csv", true},
+      {"with a doubled slash", folder.string() + "//a.csv", true},
+      {"through sub/..", folder.string() + "/sub/../a.csv", true},
+      {"another file of the same content", (folder / "b.csv").string(), false},
+      {"a file that is not there", (folder / "gone.csv").string(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sameFile(a, c.other), c.same) << c.name;
+  EXPECT_TRUE(sameFile((folder / "gone.csv").string(), folder.string() + "/sub/../gone.csv"))
+      << "missing files compare by their resolved path";
+  EXPECT_FALSE(sameFile((folder / "gone.csv").string(), (folder / "other.csv").string()));
+  fs::remove_all(folder);
+}

@@ -4,6 +4,7 @@
 #include <FL/Fl.H>
 
 #include "table/csv_table.h"
+#include "text/platform_files.h"
 #include "text/text_helpers.h"
 #include "ui/view/column_arrangement.h"
 #include "ui/app/csv_application.h"
@@ -98,7 +99,10 @@ void CsvApplication::openRecentFile(int index) {
 
 bool CsvApplication::isFileOpen(std::string path) const {
   for (const CsvWindow& record : windows) {
-    if (record.isInUse() && record.filePath() == path) return true;
+    if (!record.isInUse() || record.filePath().empty() != path.empty()) continue;
+    // Through a link or another spelling of its path, a file is still the
+    // one file: two windows on it would overwrite each other's saves.
+    if (record.filePath() == path || sameFile(record.filePath(), path)) return true;
   }
   return false;
 }

@@ -1,6 +1,8 @@
 // gtest first: toolkit headers pull in X11 macros (None, Bool).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 
@@ -213,7 +215,12 @@ TEST(Opening, FilesThatCannotBeReadAreRefusedAndChangeNothing) {
       {"read error", "/proc/self/mem", "Could not open file!"},
       {"empty file", empty, guessed},
       {"held by another window", held, "File is already open!"},
+      // Guards against two windows on one file, which overwrite each other's saves.
+      {"held, through a symbolic link", folder.file("link.csv"), "File is already open!"},
+      {"held, through a hard link", folder.file("hard.csv"), "File is already open!"},
   };
+  ASSERT_EQ(symlink(held.c_str(), folder.file("link.csv").c_str()), 0);
+  ASSERT_EQ(link(held.c_str(), folder.file("hard.csv").c_str()), 0);
   TestWindows opened;
   CsvWindow& holder = opened.open();
   {
@@ -306,20 +313,26 @@ TEST(Opening, AReadErrorAtAnyStepIsRefusedAndChangesNothing) {
   }
 }
 
-TEST(Opening, TheSameFileWrittenAnotherWayOpensASecondTime) {
+TEST(Opening, TheSameFileWrittenAnotherWayIsRefusedAsAlreadyOpen) {
+  // Guards against a second window on one file reached through another
+  // spelling of its path: the two windows overwrote each other's saves.
   ScratchFolder folder;
   const std::string path = folder.file("twice.csv");
   writeWholeFile(path, peopleCsv(','));
   const std::string otherSpelling = folder.path() + "/./twice.csv";
   TestWindows opened;
   opened.open();
-  ScriptedDialogs dialogs;
-  openThroughMenu(path);
+  {
+    ScriptedDialogs quiet;
+    openThroughMenu(path);
+  }
+  const int inUse = recordsInUse();
+  ScriptedDialogs dialogs({press("Okay")});
   openThroughMenu(otherSpelling);
-  EXPECT_TRUE(dialogs.seen.empty());
+  EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"File is already open!"});
   ASSERT_NE(recordShowing(path), nullptr);
-  ASSERT_NE(recordShowing(otherSpelling), nullptr);
-  EXPECT_NE(recordShowing(path), recordShowing(otherSpelling));
+  EXPECT_EQ(recordShowing(otherSpelling), nullptr);
+  EXPECT_EQ(recordsInUse(), inUse);
 }
 
 TEST(Opening, FilesGoToTheEmptyCurrentWindowElseToANewOneAndTheEleventhIsRefused) {
