@@ -87,6 +87,9 @@ class CsvApplication {
   // Writes the recent files and closes every window in use, each asking
   // about its own unsaved changes.
   void quit();
+  // Writes recentFiles into the main store's entries "recent_file_0" to
+  // "recent_file_8", the empty text beyond the list's end.
+  void storeRecentFiles();
   // Refreshes the menu bar of record index (undo switch, recent files).
   void updateMenuFor(int index);
 

@@ -27,5 +27,9 @@ void startUp() {
 
 int runProgram() {
   startUp();
-  return Fl::run();
+  const int exitCode = Fl::run();
+  // The loop also ends when the user closed the last window, not only
+  // through Quit: the recent files are kept either way.
+  app.storeRecentFiles();
+  return exitCode;
 }

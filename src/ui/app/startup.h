@@ -7,6 +7,7 @@
 // The event loop is left to the caller.
 void startUp();
 
-// startUp, then the toolkit's event loop until no window is shown; returns
-// the loop's result as the exit code.
+// startUp, then the toolkit's event loop until no window is shown (after
+// Quit or once the last window was closed), then the recent files are
+// stored; returns the loop's result as the exit code.
 int runProgram();

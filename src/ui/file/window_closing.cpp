@@ -90,12 +90,16 @@ void CsvApplication::closeWindow(int index) {
   record.clearUndo();
 }
 
-void CsvApplication::quit() {
-  if (findWindow) findWindow->hide();
+void CsvApplication::storeRecentFiles() {
   for (int i = 0; i < kRecentFileEntries; ++i) {
     const std::string entry = static_cast<size_t>(i) < recentFiles.size() ? recentFiles[i] : "";
     appPreferences.set(("recent_file_" + std::to_string(i)).c_str(), entry.c_str());
   }
+}
+
+void CsvApplication::quit() {
+  if (findWindow) findWindow->hide();
+  storeRecentFiles();
   for (int i = 0; i < kMaxWindows; ++i) {
     if (windows[i].isInUse()) closeWindow(i);
   }

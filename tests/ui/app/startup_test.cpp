@@ -91,3 +91,32 @@ TEST(StartUp, AllowsTheUpdateCheckOnlyForExactlyYes) {
   }
   app.setUpdateCheckAllowed(false);
 }
+
+namespace {
+
+void closeCurrentWindow(void*) { app.closeWindow(-1); }
+
+void endEveryWindow(void* timedOut) {
+  *static_cast<bool*>(timedOut) = true;
+  while (Fl_Window* window = Fl::first_window()) window->hide();
+}
+
+}  // namespace
+
+TEST(StartUp, ClosingTheLastWindowEndsTheProgramWithTheRecentFilesStored) {
+  // Guards against losing the recent files when the program ends by the
+  // close of its last window: only Quit wrote them.
+  app.recentFiles = {"/data/newest.csv", "/data/older.csv"};
+  appPreferences.set("recent_file_0", "/data/stale.csv");
+  appPreferences.set("recent_file_4", "/data/stale.csv");
+  bool timedOut = false;
+  Fl::add_timeout(0.05, closeCurrentWindow);
+  Fl::add_timeout(10.0, endEveryWindow, &timedOut);
+  runProgram();
+  Fl::remove_timeout(closeCurrentWindow);
+  Fl::remove_timeout(endEveryWindow, &timedOut);
+  ASSERT_FALSE(timedOut) << "closing the window did not end the event loop";
+  EXPECT_EQ(stored("recent_file_0"), "/data/newest.csv");
+  EXPECT_EQ(stored("recent_file_1"), "/data/older.csv");
+  for (int i = 2; i < 9; ++i) EXPECT_EQ(stored(("recent_file_" + std::to_string(i)).c_str()), "") << i;
+}
