@@ -61,11 +61,13 @@ bool fillsWholeRows(const CsvTable& table, int left, const CsvRowStore& block) {
          block.hasIdentityLayout();
 }
 
-// A row of a table of oldColumns columns as a row of a wider table: the same
-// bytes, unless it holds fields past its old columns, which the wider table
-// would show as cells.
-SharedRow widenedRow(SharedRow row, int oldColumns, int columns) {
-  if (columns <= oldColumns || fieldCountOf(row.view()) <= oldColumns) return row;
+// A row of a table of oldColumns columns as a row of the new store: the
+// same bytes, unless it holds fields past its old columns (the bytes of a
+// column deleted while an undo snapshot shared the rows). The new store
+// keeps its fields in plain column order, so a wider table, now or after a
+// later widening, would show them as cells again.
+SharedRow keptRow(SharedRow row, int oldColumns) {
+  if (fieldCountOf(row.view()) <= oldColumns) return row;
   if (oldColumns <= 0) return SharedRow();
   std::vector<size_t> ends(static_cast<size_t>(oldColumns));
   findSeparators(row.view(), ends.data(), ends.size());
@@ -83,9 +85,9 @@ void writeWholeRows(CsvTable& table, int top, const CsvRowStore& block) {
   const size_t blockEnd = static_cast<size_t>(top) + blockRows.size();
   std::vector<SharedRow> rows;
   rows.reserve(std::max(before.size(), blockEnd));
-  for (size_t i = 0; i < static_cast<size_t>(top); ++i) rows.push_back(widenedRow(std::move(before[i]), oldColumns, columns));
+  for (size_t i = 0; i < static_cast<size_t>(top); ++i) rows.push_back(keptRow(std::move(before[i]), oldColumns));
   for (SharedRow& row : blockRows) rows.push_back(std::move(row));
-  for (size_t i = blockEnd; i < before.size(); ++i) rows.push_back(widenedRow(std::move(before[i]), oldColumns, columns));
+  for (size_t i = blockEnd; i < before.size(); ++i) rows.push_back(keptRow(std::move(before[i]), oldColumns));
   CsvRowStore result;
   result.resize(0, columns);
   result.appendRows(std::move(rows));

@@ -226,6 +226,18 @@ TEST(WriteBlock, AWiderBlockKeepsAFieldThatNoColumnShowedHidden) {
   EXPECT_EQ(rowsOf(table), (Rows{{"a", "b", ""}, {"1", "2", "3"}}));
 }
 
+TEST(WriteBlock, ADeletedColumnStaysDeletedAfterAWholeRowPaste) {
+  // Guards against the bytes of a column deleted under a snapshot coming back once the table widens.
+  CsvTable table = tableOf({{"a", "b", "gone"}, {"c", "d", "gone"}});
+  {
+    const CsvRowStore snapshot = table.rowStore();
+    table.deleteColumns(2, 2);
+    ASSERT_TRUE(writeBlock(table, 1, 0, blockOf({{"1", "2"}})));
+  }
+  table.resize(2, 3);
+  EXPECT_EQ(rowsOf(table), (Rows{{"a", "b", ""}, {"1", "2", ""}}));
+}
+
 TEST(RowStore, SetRowCellsDropsCellsPastTheColumnCount) {
   // Guards against surplus fields that a later widening would show as cells.
   CsvTable table = tableOf({{"a", "b"}});
