@@ -280,3 +280,36 @@ TEST(Paste, AnOpenEditorIsStoredFirstAndCannotOverwriteThePaste) {
   undoCB(nullptr, nullptr);
   EXPECT_EQ(record.table->getCell(0, 0), "typed") << "the edit is its own undo step";
 }
+
+TEST(ClipboardKeys, TheShortcutsReachTheirCommands) {
+  TestWindows opened;
+  CsvWindow& record = windowWith(opened, kTwoByThree, {0, 0, 0, 1});
+  {
+    ScriptedDialogs dialogs;
+    pressKey(record.window, 'c', FL_CTRL, "\x03");
+  }
+  EXPECT_EQ(clipboardSeenByXclip(), "a,b\r\n") << "Ctrl+C";
+
+  ClipboardOwner owner("x");
+  ASSERT_TRUE(owner.waitUntilPasteGives("x"));
+  record.grid->setSelection(1, 0, 1, 1);
+  {
+    ScriptedDialogs dialogs;
+    pressKey(record.window, 'v', FL_ALT, "v");
+    EXPECT_TRUE(dialogs.seen.empty());
+  }
+  EXPECT_EQ(tableRows(*record.table), (Rows{{"a", "b", "c"}, {"x", "x", "f"}})) << "Alt+V";
+  record.grid->setSelection(0, 2, 0, 2);
+  {
+    ScriptedDialogs dialogs;
+    pressKey(record.window, 'v', FL_CTRL, "\x16");
+    EXPECT_TRUE(dialogs.seen.empty());
+  }
+  EXPECT_EQ(record.table->getCell(0, 2), "x") << "Ctrl+V";
+  {
+    ScriptedDialogs dialogs({closeBox});
+    pressKey(record.window, 'v', FL_CTRL | FL_SHIFT, "\x16");
+    ASSERT_EQ(dialogs.seen.size(), 1u) << "Ctrl+Shift+V";
+    EXPECT_EQ(dialogs.seen[0].title, "Choose CSV Type");
+  }
+}
