@@ -20,7 +20,8 @@ bool guessFormat(std::istream& input, int64_t size, CsvFormatGuess& guess) {
 }
 
 const char* readError(CsvReadError error) {
-  return error == CsvReadError::kRecordTooWide ? "a record has more fields than a table can hold" : "read error";
+  if (error == CsvReadError::kRecordTooWide) return "a record has more fields than a table can hold";
+  return error == CsvReadError::kOutOfMemory ? "not enough memory" : "read error";
 }
 }  // namespace
 

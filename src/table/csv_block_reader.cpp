@@ -1,154 +1,122 @@
-// CsvLineParser::readCsv: the read in large blocks, each record parsed
-// straight into its row string. Rows, histogram and progress are those of
-// readCsvLineByLine.
-#include <cstring>
+// CsvLineParser::readCsv: the read in pieces of whole lines, each record
+// parsed straight into its row string, on worker threads when the text is
+// large. Rows, histogram and progress are those of readCsvLineByLine.
+#include <atomic>
+#include <new>
 #include <vector>
 
+#include "table/csv_input_pieces.h"
 #include "table/csv_line_source.h"
+#include "table/csv_piece_join.h"
 #include "table/csv_reader.h"
-#include "table/csv_record_builder.h"
-#include "table/utf8_validity.h"
-#include "text/encoding.h"
+#include "table/worker_threads.h"
 
 namespace {
-// The line as convertLineToUtf8 would leave it, copied only when it changes.
-std::string_view toUtf8(std::string_view raw, int32_t encoding, bool knownValid, std::string& scratch) {
-  switch (encoding) {
-    case kEncodingNone:
-    case kEncodingUtf8:
-    case kEncodingPassThrough: {
-      if (knownValid || isValidUtf8(raw)) return raw;
-      break;
-    }
-    case kEncodingLatin1:
-    case kEncodingWindows1252:
-      if (firstNonAsciiByte(raw) == raw.size()) return raw;
-      break;
-    default: return raw;  // already followed by slack
+// Bytes a worker splits at a time; a text of one piece is read on the calling thread.
+constexpr size_t kPieceBytes = size_t(512) << 10;
+
+// Pieces split ahead of the join: enough to keep every worker busy, few
+// enough that the pieces in memory stay a small share of the table.
+size_t piecesAhead() { return 4 * static_cast<size_t>(workerThreads()); }
+
+void joinPiecesHere(PieceReader& reader, InputPiece& piece, PieceJoin& join) {
+  for (;;) {
+    join.join(piece, nullptr);
+    if (piece.last) return join.endInput();
+    if (join.stopped()) return;
+    reader.next(piece);
   }
-  scratch.assign(raw);
-  convertLineToUtf8(scratch, encoding);
-  return withSlack(scratch);
 }
 
-// Counts a run of records with the same field count before touching the map.
-class HistogramTally {
- public:
-  explicit HistogramTally(FieldCountHistogram& histogram) : histogram_(histogram) {}
-  ~HistogramTally() { flush(); }
-  void add(int count) {
-    if (count != count_) {
-      flush();
-      count_ = count;
-    }
-    ++tally_;
-  }
-
- private:
-  void flush() {
-    if (tally_) histogram_[count_] += tally_;
-    tally_ = 0;
-  }
-  FieldCountHistogram& histogram_;
-  int count_ = -1;
-  int tally_ = 0;
-};
-
-// Padding as the line-by-line read does it (every wider record widens the
-// rows stored so far), but for a store that starts empty the widening waits
-// for the end of the read, so that a file whose records keep getting wider
-// costs one pass instead of one per new width. Rows stored between two
-// widenings all have the width of the first of them.
-class RowPadding {
- public:
-  RowPadding(CsvRowStore& rows, bool enabled)
-      : rows_(rows), enabled_(enabled), eager_(rows.rowCount() > 0 || rows.columnCount() > 0) {}
-
-  void apply(RecordBuilder& record) {
-    if (!enabled_) return;
-    const int count = record.fieldCount();
-    if (count > widest_) {
-      if (eager_) {
-        rows_.resize(0, count);
-      } else {
-        widths_.push_back({rows_.rowCount(), count});
-      }
-      widest_ = count;
-    } else {
-      record.padTo(widest_);
-    }
-  }
-
-  void finish() {
-    if (!enabled_ || eager_) return;
-    for (size_t i = 0; i < widths_.size(); ++i) {
-      const int end = i + 1 < widths_.size() ? widths_[i + 1].firstRow : rows_.rowCount();
-      rows_.appendEmptyFields(widths_[i].firstRow, end, widest_ - widths_[i].width);
-    }
-    rows_.raiseColumnCount(widest_);
-  }
-
- private:
-  struct Width {
-    int firstRow;
-    int width;
+// The pieces after first are read by the workers in turn and split there;
+// the calling thread joins them in order.
+void joinPiecesFromWorkers(PieceReader& reader, InputPiece& first, PieceJoin& join, const CsvReadSettings& settings) {
+  struct Slot {
+    InputPiece piece;
+    PieceRecords records;
+    bool outOfMemory = false;
   };
-  CsvRowStore& rows_;
-  bool enabled_;
-  bool eager_;
-  int widest_ = 0;
-  std::vector<Width> widths_;
-};
+  const size_t ahead = piecesAhead();
+  // Task i uses slot i % slots: no task is taken before the one that used
+  // its slot last is joined.
+  std::vector<Slot> slots(ahead + 1);
+  std::swap(slots[0].piece, first);
+  std::vector<RowBlockWriter> writers(static_cast<size_t>(workerThreads()));
+  std::atomic<bool> stop{false};
+  std::atomic<int> widest{0};
+  bool lastTaken = false;
+  runTakenTasksInOrder(
+      [&](size_t task) {
+        if (lastTaken || stop.load()) return false;
+        Slot& slot = slots[task % slots.size()];
+        slot.outOfMemory = false;
+        try {
+          if (task > 0) reader.next(slot.piece);
+        } catch (const std::bad_alloc&) {
+          slot.outOfMemory = true;
+          slot.piece.last = true;
+        }
+        lastTaken = slot.piece.last;
+        return true;
+      },
+      [&](size_t task, size_t worker) {
+        Slot& slot = slots[task % slots.size()];
+        if (slot.outOfMemory || stop.load()) return;
+        try {
+          splitPiece(slot.piece, settings, widest.load(), writers[worker], slot.records);
+        } catch (const std::bad_alloc&) {
+          slot.outOfMemory = true;
+        }
+      },
+      [&](size_t task) {
+        Slot& slot = slots[task % slots.size()];
+        if (slot.outOfMemory) join.stop(CsvReadError::kOutOfMemory);
+        try {
+          join.join(slot.piece, &slot.records);
+          if (slot.piece.last) join.endInput();
+        } catch (const std::bad_alloc&) {
+          join.stop(CsvReadError::kOutOfMemory);
+        }
+        widest.store(join.widest());
+        if (join.stopped()) stop.store(true);
+      },
+      [] {}, ahead);
+}
+
+bool worthWorkers(const CsvRowStore& rows, const CsvReadSettings& settings, const InputPiece& first) {
+  // A read with a record limit takes few records; a store with rows widens them as it goes.
+  return workerThreads() > 1 && !first.last && settings.maxRecords == 0 && rows.rowCount() == 0 &&
+         rows.columnCount() == 0 && hasLineDecoder(settings.definition.encoding);
+}
 }  // namespace
 
 FieldCountHistogram CsvLineParser::readCsv(std::istream& input, CsvRowStore& rows, const CsvDefinition& definition,
                                            int32_t maxRecords, bool padRows) {
-  FieldCountHistogram histogram;
   error = CsvReadError::kNone;
   skipLeadingBytes(input, definition.skipBytes);
   if (!input.good()) {
     input.setstate(std::ios::failbit);
-    return histogram;
+    return {};
   }
-  const std::unique_ptr<LineSource> source = makeLineSource(input, definition.encoding);
-  RecordBuilder record(definition);
-  if (continuing == 1) record.resumeOpenField(pending);
+  const CsvReadSettings settings{definition, fieldLimit, maxRecords, padRows};
+  PieceJoin join(rows, settings, continuing == 1 ? &pending : nullptr);
   continuing = 0;
   pending.clear();
-  RowPadding padding(rows, padRows);
-  int records = 0;
-  {
-    HistogramTally tally(histogram);
-    std::string scratch;
-    std::string_view line;
-    RowBlockWriter blocks;
-    for (;;) {
-      const bool endRead = !source->nextLine(line);
-      const bool keepOpenRecord = endRead && record.isOpen();
-      if (keepOpenRecord) {
-        // The input ended inside a quoted field: keep what was read.
-        record.closeOpenField();
-      } else {
-        record.addLine(toUtf8(line, definition.encoding, source->lineIsValidUtf8(), scratch));
-      }
-      // An open record has at least one more field than it has ended.
-      if (record.fieldsSoFar() + (record.isOpen() ? 1 : 0) > fieldLimit) {
-        error = CsvReadError::kRecordTooWide;  // no table could count its columns
-        break;
-      }
-      if (record.isOpen()) continue;
-      // The end-of-input read makes a record that is padded and counted as
-      // progress but neither stored nor put in the histogram.
-      const bool store = !endRead || keepOpenRecord;
-      if (store) tally.add(record.fieldCount());
-      padding.apply(record);
-      if (store) rows.appendJoinedRow(record.row(), blocks);
-      reportReadProgress(++records);
-      if (endRead || (maxRecords != 0 && records >= maxRecords)) break;
+  PieceReader reader(input, definition.encoding, workPerTask(kPieceBytes));
+  try {
+    InputPiece piece;
+    reader.next(piece);
+    if (worthWorkers(rows, settings, piece)) {
+      joinPiecesFromWorkers(reader, piece, join, settings);
+    } else {
+      joinPiecesHere(reader, piece, join);
     }
+  } catch (const std::bad_alloc&) {
+    join.stop(CsvReadError::kOutOfMemory);
   }
-  padding.finish();
-  if (source->failed()) error = CsvReadError::kReadFailed;
-  if (source->exhausted()) input.setstate(std::ios::eofbit);
-  return histogram;
+  join.finish();
+  error = join.error();
+  if (error == CsvReadError::kNone && reader.failed()) error = CsvReadError::kReadFailed;
+  if (reader.exhausted()) input.setstate(std::ios::eofbit);
+  return join.histogram();
 }

@@ -16,7 +16,10 @@ constexpr uint32_t kReplacement = 0xFFFD;
 // Bytes: LF, CR LF and CR end a line, NUL bytes are dropped.
 class ByteLineSource : public LineSource {
  public:
-  ByteLineSource(std::istream& input, bool checksUtf8) : in_(input), checksUtf8_(checksUtf8) {}
+  ByteLineSource(BlockInput input, bool checksUtf8) : in_(std::move(input)), checksUtf8_(checksUtf8) {
+    // Bytes in memory come as one block, without a refill.
+    if (checksUtf8_ && in_.position < in_.end) checkBlock();
+  }
 
   bool nextLine(std::string_view& line) override {
     carry_.clear();
@@ -58,6 +61,7 @@ class ByteLineSource : public LineSource {
   bool exhausted() const override { return in_.exhausted(); }
   bool failed() const override { return in_.failed(); }
   bool lineIsValidUtf8() const override { return lineIsValid_; }
+  size_t offset() const override { return in_.position; }
 
  private:
   bool refill() {
@@ -116,7 +120,7 @@ class ByteLineSource : public LineSource {
 // UTF-16 units up to U+000A, decoded to UTF-8; one CR at the end is removed.
 class Utf16LineSource : public LineSource {
  public:
-  Utf16LineSource(std::istream& input, bool bigEndian) : in_(input), bigEndian_(bigEndian) {}
+  Utf16LineSource(BlockInput input, bool bigEndian) : in_(std::move(input)), bigEndian_(bigEndian) {}
 
   bool nextLine(std::string_view& line) override {
     line_.clear();
@@ -129,6 +133,7 @@ class Utf16LineSource : public LineSource {
 
   bool exhausted() const override { return in_.exhausted(); }
   bool failed() const override { return in_.failed(); }
+  size_t offset() const override { return in_.position; }
 
  private:
   // True when the input ended; false when U+000A ended the line.
@@ -182,7 +187,7 @@ class Utf16LineSource : public LineSource {
 // No decoder: the whole input is consumed and only the end-of-input read is left.
 class DrainLineSource : public LineSource {
  public:
-  explicit DrainLineSource(std::istream& input) : in_(input) {}
+  explicit DrainLineSource(BlockInput input) : in_(std::move(input)) {}
 
   bool nextLine(std::string_view& line) override {
     do {
@@ -194,6 +199,7 @@ class DrainLineSource : public LineSource {
 
   bool exhausted() const override { return in_.exhausted(); }
   bool failed() const override { return in_.failed(); }
+  size_t offset() const override { return in_.position; }
 
  private:
   BlockInput in_;
@@ -207,44 +213,66 @@ std::string_view withSlack(std::string& text) {
 }
 
 BlockInput::BlockInput(std::istream& input)
-    : input_(input), source_(input.rdbuf()), buffer_(new char[kBlockBytes + kLineSlack]), capacity_(kBlockBytes) {}
+    : input_(&input), buffer_(new char[kBlockBytes + kLineSlack]), bytes_(buffer_.get()), capacity_(kBlockBytes) {}
 
-std::streamsize BlockInput::readMore(char* into, std::streamsize count) {
+BlockInput::BlockInput(const char* bytes, size_t size)
+    : end(size), input_(nullptr), bytes_(bytes), capacity_(size), exhausted_(true) {}
+
+size_t readStreamBytes(std::istream& input, char* into, size_t count, bool& failed) {
+  std::streambuf* source = input.rdbuf();
+  size_t got = 0;
   try {
-    return source_->sgetn(into, count);
+    while (source && got < count) {
+      const std::streamsize read = source->sgetn(into + got, static_cast<std::streamsize>(count - got));
+      if (read <= 0) break;
+      got += static_cast<size_t>(read);
+    }
+    return got;
   } catch (const std::exception&) {
-    failed_ = true;
+    failed = true;
   }
   try {
-    input_.setstate(std::ios::badbit);
+    input.setstate(std::ios::badbit);
   } catch (const std::ios_base::failure&) {
     // A stream that asked for exceptions has its badbit all the same.
   }
-  return 0;
+  return got;
 }
 
 bool BlockInput::refill() {
-  if (exhausted_ || !source_) return false;
+  if (exhausted_ || !input_ || !input_->rdbuf()) return false;
   const size_t kept = end - position;
   std::memmove(buffer_.get(), buffer_.get() + position, kept);
   position = 0;
   end = kept;
-  const std::streamsize got = readMore(buffer_.get() + end, static_cast<std::streamsize>(capacity_ - end));
-  if (got > 0) end += static_cast<size_t>(got);
+  const size_t got = readStreamBytes(*input_, buffer_.get() + end, capacity_ - end, failed_);
+  end += got;
   // The slack after the last byte is read by the block-wise parsing.
   std::memset(buffer_.get() + end, 0, kLineSlack);
-  if (got <= 0) exhausted_ = true;
+  if (got == 0) exhausted_ = true;
   return got > 0;
 }
 
-std::unique_ptr<LineSource> makeLineSource(std::istream& input, int32_t encoding) {
+std::unique_ptr<LineSource> makeLineSource(BlockInput input, int32_t encoding) {
   switch (encoding) {
     case kEncodingUtf8:
-    case kEncodingPassThrough: return std::make_unique<ByteLineSource>(input, true);
+    case kEncodingPassThrough: return std::make_unique<ByteLineSource>(std::move(input), true);
     case kEncodingLatin1:
-    case kEncodingWindows1252: return std::make_unique<ByteLineSource>(input, false);
-    case kEncodingUtf16Le: return std::make_unique<Utf16LineSource>(input, false);
-    case kEncodingUtf16Be: return std::make_unique<Utf16LineSource>(input, true);
-    default: return std::make_unique<DrainLineSource>(input);
+    case kEncodingWindows1252: return std::make_unique<ByteLineSource>(std::move(input), false);
+    case kEncodingUtf16Le: return std::make_unique<Utf16LineSource>(std::move(input), false);
+    case kEncodingUtf16Be: return std::make_unique<Utf16LineSource>(std::move(input), true);
+    default: return std::make_unique<DrainLineSource>(std::move(input));
+  }
+}
+
+bool hasLineDecoder(int32_t encoding) {
+  switch (encoding) {
+    case kEncodingUtf8:
+    case kEncodingPassThrough:
+    case kEncodingLatin1:
+    case kEncodingWindows1252:
+    case kEncodingUtf16Le:
+    case kEncodingUtf16Be: return true;
+    default: return false;
   }
 }

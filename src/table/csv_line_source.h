@@ -23,6 +23,11 @@ std::string_view withSlack(std::string& text);
 class BlockInput {
  public:
   explicit BlockInput(std::istream& input);
+  // Bytes already in memory (a piece of a larger input), followed by
+  // kLineSlack readable bytes; nothing more is read. The bytes must outlive
+  // the input.
+  BlockInput(const char* bytes, size_t size);
+  BlockInput(BlockInput&&) noexcept = default;
   // Keeps the bytes not yet consumed, reads more after them; false when no
   // new byte came (the input is exhausted, or reading it failed).
   bool refill();
@@ -31,20 +36,23 @@ class BlockInput {
   // after the failure is delivered.
   bool failed() const { return failed_; }
 
-  const char* data() const { return buffer_.get(); }
+  const char* data() const { return bytes_; }
   size_t position = 0;  // first byte not consumed
   size_t end = 0;       // one past the last byte read
 
  private:
-  std::streamsize readMore(char* into, std::streamsize count);
-
-  std::istream& input_;
-  std::streambuf* source_;
+  std::istream* input_;
   std::unique_ptr<char[]> buffer_;
+  const char* bytes_;
   size_t capacity_;
   bool exhausted_ = false;
   bool failed_ = false;
 };
+
+// Reads up to count bytes of the stream into into, fewer only at its end.
+// A failing read (the file buffer throws on an I/O error) sets failed and
+// the stream's badbit, and gives the bytes read before it.
+size_t readStreamBytes(std::istream& input, char* into, size_t count, bool& failed);
 
 class LineSource {
  public:
@@ -58,7 +66,13 @@ class LineSource {
   virtual bool failed() const = 0;
   // True when the last line is known to be valid UTF-8 (it needs no repair).
   virtual bool lineIsValidUtf8() const { return false; }
+  // Bytes of a piece in memory taken so far, line ends included (a CR LF
+  // counts once its LF was taken, which the next line does).
+  virtual size_t offset() const = 0;
 };
 
 // The line source for an encoding code, reading from input.
-std::unique_ptr<LineSource> makeLineSource(std::istream& input, int32_t encoding);
+std::unique_ptr<LineSource> makeLineSource(BlockInput input, int32_t encoding);
+// True for the encodings whose text is read in lines (the others are only
+// consumed): a piece of their text may be read apart from the rest.
+bool hasLineDecoder(int32_t encoding);

@@ -26,6 +26,7 @@ enum class CsvReadError {
   kNone,
   kReadFailed,     // reading the stream failed (an I/O error); the stream has badbit set
   kRecordTooWide,  // a record has more than fieldLimit fields
+  kOutOfMemory,    // the rows did not fit in memory
 };
 
 // State carried from one physical line to the next: an open quoted field.
@@ -44,10 +45,13 @@ class CsvLineParser {
   // fills short records up to the widest and widens earlier rows. A record
   // left open at the end of the input is kept with the text read so far,
   // without the input's final line end. Progress goes to reportStatus every
-  // kProgressEveryRecords records. Reads the stream in large blocks, so after
-  // a read that stopped at maxRecords the stream position lies somewhere past
-  // the last record; at the end of the input the stream has eofbit set. A
-  // read error or a record wider than fieldLimit ends the read with error set.
+  // kProgressEveryRecords records, always on the calling thread. Reads the
+  // stream in large pieces, so after a read that stopped at maxRecords the
+  // stream position lies somewhere past the last record; at the end of the
+  // input the stream has eofbit set. A large text is split on worker threads
+  // (workerThreads()), with the same rows, histogram and progress. A read
+  // error, a record wider than fieldLimit or memory running out ends the
+  // read with error set.
   FieldCountHistogram readCsv(std::istream& input, CsvRowStore& rows, const CsvDefinition& definition,
                               int32_t maxRecords, bool padRows);
 

@@ -263,6 +263,22 @@ void CsvRowStore::appendRows(std::vector<SharedRow>&& rows) {
   for (SharedRow& row : rows) pushHandle(std::move(row));
 }
 
+void CsvRowStore::appendRowsOf(CsvRowStore&& part) {
+  if (mapped_ || part.mapped_) {
+    for (int row = 0; row < part.rowCount(); ++row) appendJoinedRow(part.getRowString(row));
+  } else {
+    storedWidth_ = kUnknownWidth;
+    for (std::shared_ptr<Chunk>& chunk : part.chunks_) {
+      if (chunk->empty()) continue;
+      chunkStarts_.push_back(rowCount_);
+      rowCount_ += static_cast<int>(chunk->size());
+      chunks_.push_back(std::move(chunk));
+    }
+    part.chunks_.clear();
+  }
+  part.clear();
+}
+
 void CsvRowStore::insertFirstRow(const std::vector<std::string>& fields) {
   std::vector<std::string> repaired;
   const std::string stored = storedRowOf(storableFields(fields, repaired));

@@ -36,7 +36,9 @@ class SharedRow {
   SharedRow(SharedRow&& other) noexcept : word_(other.word_) { other.word_ = 0; }
   SharedRow& operator=(const SharedRow& other) noexcept;
   SharedRow& operator=(SharedRow&& other) noexcept;
-  ~SharedRow() { release(); }
+  ~SharedRow() {
+    if (word_) release();
+  }
 
   std::string_view view() const noexcept;
   size_t size() const noexcept;
@@ -161,8 +163,11 @@ class CsvRowStore {
   // row goes into its blocks of rows.
   void appendJoinedRow(std::string_view joined);
   void appendJoinedRow(std::string_view joined, RowBlockWriter& writer);
-  // Appends rows made elsewhere (a parallel read), in order.
+  // Appends rows made elsewhere, in order.
   void appendRows(std::vector<SharedRow>&& rows);
+  // Appends the rows of part (a part of a read made on a worker) in order,
+  // taking its chunks over; part is left empty.
+  void appendRowsOf(CsvRowStore&& part);
   void insertFirstRow(const std::vector<std::string>& fields);
   void insertRow(int row, bool above);
   void insertColumn(int col, bool left);

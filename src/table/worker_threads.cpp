@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -16,14 +18,116 @@ int machineThreads() {
   return count;
 }
 
-// The state that the workers of one runTasksInOrder share with the caller.
+// The state that the workers of one run share with the caller.
 struct TaskBoard {
   std::mutex lock;
   std::condition_variable changed;
-  std::vector<char> ended;
-  size_t next = 0;      // first task not yet taken
-  size_t reported = 0;  // tasks handed to done so far
+  std::deque<char> ended;  // one entry per task taken
+  size_t reported = 0;     // tasks handed to done so far
+  bool more = true;        // false once take found no task
 };
+
+// The workers of one run: they take tasks one at a time and in order, work
+// on them apart, and mark them ended.
+class TakingWorkers {
+ public:
+  TakingWorkers(TaskBoard& board, const std::function<bool(size_t)>& take,
+                const std::function<void(size_t, size_t)>& work, size_t ahead)
+      : board_(board), take_(take), work_(work), ahead_(std::max<size_t>(ahead, 1)) {}
+
+  void run(size_t worker) {
+    for (;;) {
+      size_t mine;
+      if (!takeNext(mine)) return;
+      work_(mine, worker);
+      {
+        std::lock_guard<std::mutex> hold(board_.lock);
+        board_.ended[mine] = 1;
+      }
+      board_.changed.notify_all();
+    }
+  }
+
+ private:
+  bool takeNext(size_t& mine) {
+    // One take at a time, so that tasks are taken in order.
+    std::lock_guard<std::mutex> turn(taking_);
+    {
+      std::unique_lock<std::mutex> hold(board_.lock);
+      board_.changed.wait(hold, [&] { return !board_.more || board_.ended.size() < board_.reported + ahead_; });
+      if (!board_.more) return false;
+      mine = board_.ended.size();
+    }
+    const bool taken = take_(mine);
+    {
+      std::lock_guard<std::mutex> hold(board_.lock);
+      if (taken) {
+        board_.ended.push_back(0);
+      } else {
+        board_.more = false;
+      }
+    }
+    if (!taken) board_.changed.notify_all();
+    return taken;
+  }
+
+  TaskBoard& board_;
+  const std::function<bool(size_t)>& take_;
+  const std::function<void(size_t, size_t)>& work_;
+  size_t ahead_;
+  std::mutex taking_;
+};
+
+size_t runOnWorkers(size_t threads, const std::function<bool(size_t)>& take,
+                    const std::function<void(size_t, size_t)>& work, const std::function<void(size_t)>& done,
+                    const std::function<void()>& duty, size_t ahead) {
+  TaskBoard board;
+  TakingWorkers taking(board, take, work, ahead);
+  std::vector<std::thread> workers;
+  workers.reserve(threads);
+  try {
+    for (size_t i = 0; i < threads; ++i) workers.emplace_back([&taking, i] { taking.run(i); });
+  } catch (const std::system_error&) {
+    // The threads already started do the work.
+  }
+  if (workers.empty()) {
+    // No thread could be started: the calling thread does the work itself.
+    size_t task = 0;
+    for (; take(task); ++task) {
+      work(task, 0);
+      done(task);
+    }
+    return task;
+  }
+  size_t reported = 0;
+  auto slice = std::chrono::steady_clock::now() + kWaitSlice;
+  for (;;) {
+    bool ready;
+    bool finished;
+    {
+      std::unique_lock<std::mutex> hold(board.lock);
+      const auto readyNow = [&] { return reported < board.ended.size() && board.ended[reported] != 0; };
+      board.changed.wait_until(hold, slice, [&] { return readyNow() || (!board.more && reported == board.ended.size()); });
+      ready = readyNow();
+      finished = !ready && !board.more && reported == board.ended.size();
+    }
+    if (finished) break;
+    if (ready) {
+      done(reported++);
+      {
+        std::lock_guard<std::mutex> hold(board.lock);
+        board.reported = reported;
+      }
+      board.changed.notify_all();
+    }
+    if (std::chrono::steady_clock::now() >= slice) {
+      duty();
+      slice = std::chrono::steady_clock::now() + kWaitSlice;
+    }
+  }
+  for (std::thread& worker : workers) worker.join();
+  return reported;
+}
 }  // namespace
 
 int workerThreads() {
@@ -51,48 +155,14 @@ void runTasks(size_t count, const std::function<void(size_t)>& task, const std::
 void runTasksInOrder(size_t count, const std::function<void(size_t)>& task, const std::function<void(size_t)>& done,
                      const std::function<void()>& duty, size_t ahead) {
   if (count == 0) return;
-  TaskBoard board;
-  board.ended.assign(count, 0);
-  auto work = [&] {
-    for (;;) {
-      size_t mine;
-      {
-        std::unique_lock<std::mutex> hold(board.lock);
-        if (ahead > 0) board.changed.wait(hold, [&] { return board.next == count || board.next < board.reported + ahead; });
-        if (board.next == count) return;
-        mine = board.next++;
-      }
-      task(mine);
-      {
-        std::lock_guard<std::mutex> hold(board.lock);
-        board.ended[mine] = 1;
-      }
-      board.changed.notify_all();
-    }
-  };
   const size_t threads = std::min(count, static_cast<size_t>(workerThreads()));
-  std::vector<std::thread> workers;
-  workers.reserve(threads);
-  for (size_t i = 0; i < threads; ++i) workers.emplace_back(work);
-  size_t reported = 0;
-  auto slice = std::chrono::steady_clock::now() + kWaitSlice;
-  while (reported < count) {
-    bool ready;
-    {
-      std::unique_lock<std::mutex> hold(board.lock);
-      board.changed.wait_until(hold, slice, [&] { return board.ended[reported] != 0; });
-      ready = board.ended[reported] != 0;
-    }
-    if (ready) {
-      done(reported++);
-      std::lock_guard<std::mutex> hold(board.lock);
-      board.reported = reported;
-      board.changed.notify_all();
-    }
-    if (std::chrono::steady_clock::now() >= slice) {
-      duty();
-      slice = std::chrono::steady_clock::now() + kWaitSlice;
-    }
-  }
-  for (std::thread& worker : workers) worker.join();
+  runOnWorkers(
+      threads, [count](size_t next) { return next < count; }, [&task](size_t mine, size_t) { task(mine); }, done,
+      duty, ahead > 0 ? ahead : count);
+}
+
+size_t runTakenTasksInOrder(const std::function<bool(size_t)>& take,
+                            const std::function<void(size_t task, size_t worker)>& work,
+                            const std::function<void(size_t)>& done, const std::function<void()>& duty, size_t ahead) {
+  return runOnWorkers(static_cast<size_t>(workerThreads()), take, work, done, duty, ahead);
 }

@@ -42,3 +42,15 @@ void runTasks(size_t count, const std::function<void(size_t)>& task, const std::
 // the results held at once (0: no bound).
 void runTasksInOrder(size_t count, const std::function<void(size_t)>& task, const std::function<void(size_t)>& done,
                      const std::function<void()>& duty, size_t ahead = 0);
+
+// Like runTasksInOrder for tasks that are not known in advance, such as the
+// pieces of a stream: take(i) makes task i ready and returns false when there
+// is none (nor any after it). Takes run on the workers one at a time, in task
+// order, and no task is taken more than ahead tasks (at least 1) after the
+// last one done. work(i, worker) then runs on the worker that took it
+// (worker in 0..workerThreads()-1, so tasks may keep state for each worker)
+// and done(i) on the calling thread in task order, with duty() every
+// kWaitSlice as above. Returns the number of tasks. None may throw.
+size_t runTakenTasksInOrder(const std::function<bool(size_t)>& take,
+                            const std::function<void(size_t task, size_t worker)>& work,
+                            const std::function<void(size_t)>& done, const std::function<void()>& duty, size_t ahead);

@@ -1,6 +1,8 @@
 // libFuzzer target for the reader and the guesser. The first bytes choose a
-// format; the rest is the text. Both read paths must give the same rows and
-// histogram, and nothing may crash, hang or read out of bounds.
+// format and the size of the pieces that worker threads split; the rest is
+// the text. The line-by-line read, the block read on one thread and the
+// block read on worker threads must give the same rows and histogram, and
+// nothing may crash, hang or read out of bounds.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,6 +10,7 @@
 #include "table/csv_reader.h"
 #include "table/format_guess.h"
 #include "table/memory_stream.h"
+#include "table/worker_threads.h"
 
 namespace {
 const char kDelimiters[] = {',', ';', '\t', '|', ':', '*', '"', '\\'};
@@ -23,16 +26,45 @@ CsvDefinition definitionFrom(uint8_t a, uint8_t b) {
   return definition;
 }
 
-void requireSameReads(const std::string& text, const CsvDefinition& definition, int maxRecords, bool padRows) {
-  CsvRowStore blocks, lines;
-  MemoryStream first(text), second(text);
-  CsvLineParser fast, plain;
-  const FieldCountHistogram a = fast.readCsv(first, blocks, definition, maxRecords, padRows);
-  const FieldCountHistogram b = plain.readCsvLineByLine(second, lines, definition, maxRecords, padRows);
-  if (a != b || blocks.rowCount() != lines.rowCount() || blocks.columnCount() != lines.columnCount()) std::abort();
-  for (int row = 0; row < blocks.rowCount(); ++row) {
-    if (blocks.rowView(row) != lines.rowView(row)) std::abort();
+struct Read {
+  CsvRowStore rows;
+  FieldCountHistogram histogram;
+  CsvReadError error = CsvReadError::kNone;
+};
+
+void readWith(const std::string& text, const CsvDefinition& definition, int maxRecords, bool padRows, int threads,
+              size_t pieceBytes, Read& read) {
+  setWorkerThreads(threads);
+  setSmallestParallelWork(pieceBytes);
+  MemoryStream input(text);
+  CsvLineParser parser;
+  read.histogram = parser.readCsv(input, read.rows, definition, maxRecords, padRows);
+  read.error = parser.error;
+  setWorkerThreads(0);
+  setSmallestParallelWork(0);
+}
+
+void requireSame(const Read& a, const CsvRowStore& lines, const FieldCountHistogram& histogram) {
+  if (a.histogram != histogram || a.error != CsvReadError::kNone || a.rows.rowCount() != lines.rowCount() ||
+      a.rows.columnCount() != lines.columnCount()) {
+    std::abort();
   }
+  for (int row = 0; row < lines.rowCount(); ++row) {
+    if (a.rows.rowView(row) != lines.rowView(row)) std::abort();
+  }
+}
+
+void requireSameReads(const std::string& text, const CsvDefinition& definition, int maxRecords, bool padRows,
+                      size_t pieceBytes) {
+  CsvRowStore lines;
+  MemoryStream input(text);
+  CsvLineParser plain;
+  const FieldCountHistogram histogram = plain.readCsvLineByLine(input, lines, definition, maxRecords, padRows);
+  Read oneThread, workers;
+  readWith(text, definition, maxRecords, padRows, 1, 0, oneThread);
+  readWith(text, definition, maxRecords, padRows, 4, pieceBytes, workers);
+  requireSame(oneThread, lines, histogram);
+  requireSame(workers, lines, histogram);
 }
 }  // namespace
 
@@ -40,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const CsvDefinition definition = definitionFrom(data[0], data[1]);
   const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
-  requireSameReads(text, definition, (data[1] & 4) ? 3 : 0, (data[1] & 8) != 0);
+  const size_t pieceBytes = 1 + ((data[1] >> 4) & 15) * 3;
+  requireSameReads(text, definition, (data[1] & 4) ? 3 : 0, (data[1] & 8) != 0, pieceBytes);
 
   MemoryStream input(text);
   const CsvFormatGuess guess = guessCsvDefinition(input);
@@ -49,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CsvDefinition opened = guess.definition;
   opened.encoding = encoding.encoding;
   opened.skipBytes = encoding.bomLength;
-  requireSameReads(text, opened, 0, true);
+  requireSameReads(text, opened, 0, true, pieceBytes);
   return 0;
 }

@@ -1,5 +1,5 @@
 // Input that is not a sane CSV text still gives an answer from the guesser,
-// the encoding test and both read paths.
+// the encoding test and every read path.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -25,6 +25,7 @@ Outcome openBytes(const std::string& bytes, int32_t fallbackEncoding = kEncoding
   definition.skipBytes = outcome.encoding.bomLength;
   outcome.blocks = readText(bytes, definition, 0, true, ReadPath::kBlocks);
   EXPECT_EQ(outcome.blocks.rows, readText(bytes, definition, 0, true, ReadPath::kLineByLine).rows);
+  EXPECT_EQ(outcome.blocks.rows, readText(bytes, definition, 0, true, ReadPath::kOnWorkers, 7, 997).rows);
   return outcome;
 }
 

@@ -1,6 +1,8 @@
-// The block read and the line-by-line read give the same rows, histogram and
-// column count on generated input rich in quotes, delimiters, line ends,
-// NUL bytes, invalid UTF-8 and broken surrogates.
+// The block read, on one thread and on many, and the line-by-line read give
+// the same rows, histogram and column count on generated input rich in
+// quotes, delimiters, line ends, NUL bytes, invalid UTF-8 and broken
+// surrogates; on many threads with pieces so small that their edges fall
+// inside quoted fields, CR LF pairs and multi-byte characters.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -41,12 +43,14 @@ std::vector<CsvDefinition> definitions() {
 }
 
 void expectSameReads(const std::string& bytes, const CsvDefinition& definition, int maxRecords, bool padRows,
-                     const std::string& label) {
-  const ReadResult blocks = readText(bytes, definition, maxRecords, padRows, ReadPath::kBlocks);
+                     const std::string& label, size_t pieceBytes = 3) {
   const ReadResult lines = readText(bytes, definition, maxRecords, padRows, ReadPath::kLineByLine);
-  ASSERT_EQ(blocks.rows, lines.rows) << label;
-  ASSERT_EQ(blocks.histogram, lines.histogram) << label;
-  ASSERT_EQ(blocks.columnCount, lines.columnCount) << label;
+  for (const ReadPath path : {ReadPath::kBlocks, ReadPath::kOnWorkers}) {
+    const ReadResult read = readText(bytes, definition, maxRecords, padRows, path, 5, pieceBytes);
+    ASSERT_EQ(read.rows, lines.rows) << label << " (" << readPathName(path) << ")";
+    ASSERT_EQ(read.histogram, lines.histogram) << label << " (" << readPathName(path) << ")";
+    ASSERT_EQ(read.columnCount, lines.columnCount) << label << " (" << readPathName(path) << ")";
+  }
 }
 
 TEST(ReadPaths, AgreeOnGeneratedByteText) {
@@ -62,7 +66,8 @@ TEST(ReadPaths, AgreeOnGeneratedByteText) {
       const int maxRecords = random() % 3 == 0 ? 3 : 0;
       const bool padRows = random() % 2 == 0;
       expectSameReads(bytes, definition, maxRecords, padRows,
-                      "sample " + std::to_string(sample) + " encoding " + std::to_string(definition.encoding));
+                      "sample " + std::to_string(sample) + " encoding " + std::to_string(definition.encoding),
+                      1 + random() % 24);
     }
   }
 }
@@ -75,7 +80,7 @@ TEST(ReadPaths, AgreeOnGeneratedUtf16Text) {
     CsvDefinition definition = definitions()[random() % 8];
     definition.encoding = bigEndian ? kEncodingUtf16Be : kEncodingUtf16Le;
     definition.skipBytes = static_cast<int32_t>(random() % 3);
-    expectSameReads(bytes, definition, 0, random() % 2 == 0, "sample " + std::to_string(sample));
+    expectSameReads(bytes, definition, 0, random() % 2 == 0, "sample " + std::to_string(sample), 1 + random() % 24);
   }
 }
 
@@ -90,13 +95,13 @@ TEST(ReadPaths, AgreeAcrossBlockBoundaries) {
       std::string text = randomBytes(random, 300000);
       text.resize(block + 4096, 'q');
       text.replace(block - 2 + shift, seam.size(), seam);
-      expectSameReads(text, CsvDefinition(), 0, true, "seam at shift " + std::to_string(shift));
+      expectSameReads(text, CsvDefinition(), 0, true, "seam at shift " + std::to_string(shift), 4099);
     }
   }
   std::string units = randomUtf16(random, block, false);
   for (int32_t skip : {0, 1, 2}) {
     expectSameReads(units, definitionWith(',', '"', kEncodingUtf16Le, skip), 0, true, "UTF-16 skip " +
-                    std::to_string(skip));
+                    std::to_string(skip), 4099);
   }
 }
 

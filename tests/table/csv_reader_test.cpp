@@ -1,6 +1,8 @@
 // Whole reads: records, padding, limits, histogram and progress, on both read paths.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "reader_support.h"
 #include "table/model_hooks.h"
 
@@ -59,13 +61,12 @@ std::vector<ReadCase> readCases() {
   };
 }
 
-TEST(ReadCsv, ReadsRecordsOnBothPaths) {
+TEST(ReadCsv, ReadsRecordsOnEveryPath) {
   for (const ReadCase& c : readCases()) {
-    for (ReadPath path : {ReadPath::kBlocks, ReadPath::kLineByLine}) {
-      const char* pathName = path == ReadPath::kBlocks ? " (blocks)" : " (line by line)";
+    for (ReadPath path : kEveryReadPath) {
       const ReadResult result = readText(c.bytes, c.definition, c.maxRecords, c.padRows, path);
-      EXPECT_EQ(result.rows, c.rows) << c.name << pathName;
-      EXPECT_EQ(result.histogram, c.histogram) << c.name << pathName;
+      EXPECT_EQ(result.rows, c.rows) << c.name << " (" << readPathName(path) << ")";
+      EXPECT_EQ(result.histogram, c.histogram) << c.name << " (" << readPathName(path) << ")";
     }
   }
 }
@@ -85,10 +86,10 @@ TEST(ReadCsv, KeepsARecordLeftOpenAtTheEndOfTheInput) {
       {"empty line inside the open field", "\"a\n\n", {{"a\n"}}, {{1, 1}}},
   };
   for (const auto& c : cases) {
-    for (ReadPath path : {ReadPath::kBlocks, ReadPath::kLineByLine}) {
+    for (ReadPath path : kEveryReadPath) {
       const ReadResult result = readText(c.bytes, kComma, 0, false, path);
-      EXPECT_EQ(result.rows, c.rows) << c.name;
-      EXPECT_EQ(result.histogram, c.histogram) << c.name;
+      EXPECT_EQ(result.rows, c.rows) << c.name << " (" << readPathName(path) << ")";
+      EXPECT_EQ(result.histogram, c.histogram) << c.name << " (" << readPathName(path) << ")";
     }
   }
 }
@@ -107,14 +108,34 @@ TEST(ReadCsv, RepairsALastLineWithoutLineEnd) {
 }
 
 std::vector<std::string> statusTexts;
-void recordStatus(const std::string& text) { statusTexts.push_back(text); }
+std::vector<std::thread::id> statusThreads;
+void recordStatus(const std::string& text) {
+  statusTexts.push_back(text);
+  statusThreads.push_back(std::this_thread::get_id());
+}
 
-TEST(ReadCsv, ReportsProgressThroughTheStatusHook) {
+TEST(ReadCsv, ReportsProgressThroughTheStatusHookOnTheCallingThread) {
   setStatusHook(recordStatus);
-  for (ReadPath path : {ReadPath::kBlocks, ReadPath::kLineByLine}) {
-    statusTexts.clear();
-    readText(repeatLines("x", 50001), kComma, 0, true, path);
-    EXPECT_EQ(statusTexts, std::vector<std::string>({"Parsed 25000 lines.", "Parsed 50000 lines."}));
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"two reports", repeatLines("x", 50001), {"Parsed 25000 lines.", "Parsed 50000 lines."}},
+      // The end-of-input read counts as a record of its own.
+      {"the end of the input makes the 25000th", repeatLines("x", 24999), {"Parsed 25000 lines."}},
+      {"a last line without line end", repeatLines("x", 24998) + "x", {"Parsed 25000 lines."}},
+      {"one short", repeatLines("x", 24998), {}},
+      {"records over two lines", repeatLines("\"x\ny\"", 25000), {"Parsed 25000 lines."}},
+  };
+  for (const auto& c : cases) {
+    for (ReadPath path : kEveryReadPath) {
+      statusTexts.clear();
+      statusThreads.clear();
+      readText(c.text, kComma, 0, true, path, 7, 4096);
+      EXPECT_EQ(statusTexts, c.texts) << c.name << " (" << readPathName(path) << ")";
+      for (const std::thread::id thread : statusThreads) EXPECT_EQ(thread, std::this_thread::get_id()) << c.name;
+    }
   }
   setStatusHook(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "many_threads.h"
 #include "table/csv_reader.h"
 #include "table/csv_row_store.h"
 
@@ -17,7 +18,12 @@ struct ReadResult {
   int columnCount = 0;
 };
 
-enum class ReadPath { kBlocks, kLineByLine };
+// kOnWorkers is the block read with every large-text step forced onto
+// worker threads: pieces of a few bytes, so that small texts cross every
+// kind of piece edge.
+enum class ReadPath { kBlocks, kLineByLine, kOnWorkers };
+constexpr ReadPath kEveryReadPath[] = {ReadPath::kBlocks, ReadPath::kLineByLine, ReadPath::kOnWorkers};
+const char* readPathName(ReadPath path);
 
 inline Rows rowsOf(const CsvRowStore& store) {
   Rows rows;
@@ -25,18 +31,10 @@ inline Rows rowsOf(const CsvRowStore& store) {
   return rows;
 }
 
-inline ReadResult readText(const std::string& bytes, const CsvDefinition& definition, int maxRecords = 0,
-                           bool padRows = true, ReadPath path = ReadPath::kBlocks) {
-  std::istringstream input(bytes);
-  CsvRowStore store;
-  CsvLineParser parser;
-  ReadResult result;
-  result.histogram = path == ReadPath::kBlocks ? parser.readCsv(input, store, definition, maxRecords, padRows)
-                                               : parser.readCsvLineByLine(input, store, definition, maxRecords, padRows);
-  result.rows = rowsOf(store);
-  result.columnCount = store.columnCount();
-  return result;
-}
+// The read of bytes through path; kOnWorkers uses threads workers and
+// pieces of about pieceBytes.
+ReadResult readText(const std::string& bytes, const CsvDefinition& definition, int maxRecords = 0, bool padRows = true,
+                    ReadPath path = ReadPath::kBlocks, int threads = 7, size_t pieceBytes = 5);
 
 inline CsvDefinition definitionWith(char delimiter, char escape = '"', int32_t encoding = kEncodingUtf8,
                                     int32_t skipBytes = 0) {

@@ -62,6 +62,7 @@ std::string readFailure(CsvReadError error) {
   if (error == CsvReadError::kRecordTooWide) {
     return "Could not open file: a row has more than " + std::to_string(kMaxRecordFields) + " fields.";
   }
+  if (error == CsvReadError::kOutOfMemory) return "Could not open file: there is not enough memory for it.";
   return "Could not open file!";
 }
 

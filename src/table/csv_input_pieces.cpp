@@ -1,0 +1,70 @@
+#include "table/csv_input_pieces.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "table/csv_definition.h"
+#include "table/csv_line_source.h"
+
+PieceReader::PieceReader(std::istream& input, int32_t encoding, size_t pieceBytes)
+    : input_(input), encoding_(encoding), pieceBytes_(std::max<size_t>(pieceBytes, 1)) {}
+
+namespace {
+void reserve(InputPiece& piece, size_t needed) {
+  if (needed <= piece.capacity && piece.buffer) return;
+  const size_t capacity = std::max(needed, piece.capacity + piece.capacity / 2);
+  std::unique_ptr<char[]> grown(new char[capacity + kLineSlack]);
+  if (piece.size) std::memcpy(grown.get(), piece.buffer.get(), piece.size);
+  piece.buffer = std::move(grown);
+  piece.capacity = capacity;
+}
+}  // namespace
+
+void PieceReader::readMore(InputPiece& piece, size_t count) {
+  reserve(piece, piece.size + count);
+  const size_t got = exhausted_ ? 0 : readStreamBytes(input_, piece.buffer.get() + piece.size, count, failed_);
+  piece.size += got;
+  if (got < count) exhausted_ = true;
+}
+
+size_t PieceReader::lastLineEnd(const InputPiece& piece, size_t from) const {
+  const char* bytes = piece.data();
+  if (encoding_ == kEncodingUtf16Le || encoding_ == kEncodingUtf16Be) {
+    // Pieces begin on a unit; a line ends after the unit 000A.
+    const size_t low = encoding_ == kEncodingUtf16Le ? 0 : 1;
+    for (size_t unit = piece.size / 2; unit > from / 2; --unit) {
+      const size_t at = (unit - 1) * 2;
+      if (bytes[at + low] == '\n' && bytes[at + 1 - low] == '\0') return at + 2;
+    }
+    return 0;
+  }
+  if (!hasLineDecoder(encoding_)) return piece.size;  // such text is only consumed
+  for (size_t at = piece.size; at > from; --at) {
+    const char c = bytes[at - 1];
+    // A CR at the very end may be the first half of a CR LF.
+    if (c == '\n' || (c == '\r' && at < piece.size)) return at;
+  }
+  return 0;
+}
+
+void PieceReader::next(InputPiece& piece) {
+  piece.size = 0;
+  reserve(piece, tail_.size() + pieceBytes_);
+  std::memcpy(piece.buffer.get(), tail_.data(), tail_.size());
+  piece.size = tail_.size();
+  tail_.clear();
+  size_t cut = 0;
+  while (cut == 0 && !exhausted_) {
+    // Only the bytes just read can hold a new line end, and the byte before
+    // them: a CR that ended the piece so far.
+    const size_t searched = piece.size > 0 ? piece.size - 1 : 0;
+    readMore(piece, pieceBytes_);
+    if (!exhausted_) cut = lastLineEnd(piece, searched);
+  }
+  piece.last = exhausted_;
+  if (!piece.last) {
+    tail_.assign(piece.data() + cut, piece.size - cut);
+    piece.size = cut;
+  }
+  std::memset(piece.buffer.get() + piece.size, 0, kLineSlack);
+}

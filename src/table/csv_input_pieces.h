@@ -1,0 +1,52 @@
+// The text of a read cut into pieces of whole lines, so that each piece can
+// be split into records apart from the others (on worker threads).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+
+// Bytes of a piece; a buffer is reused from piece to piece.
+struct InputPiece {
+  std::unique_ptr<char[]> buffer;  // size bytes, then kLineSlack zero bytes
+  size_t capacity = 0;             // bytes the buffer holds before its slack
+  size_t size = 0;
+  bool last = false;  // the text ends with this piece (or reading it failed)
+
+  const char* data() const { return buffer.get(); }
+};
+
+class PieceReader {
+ public:
+  // Pieces of about pieceBytes of the stream, from its current position.
+  PieceReader(std::istream& input, int32_t encoding, size_t pieceBytes);
+
+  // Reads the next piece into piece. Each piece begins at the start of a
+  // line and ends after the last line end of at least pieceBytes bytes (a
+  // longer line makes a longer piece; a CR at the very end waits for the
+  // next piece, which may begin with its LF); the last piece holds the rest
+  // and may be empty. Not to be called after the last piece. Throws
+  // std::bad_alloc when memory runs out.
+  void next(InputPiece& piece);
+
+  // Reading the stream failed: the last piece ends where the failure was,
+  // and the stream has badbit set.
+  bool failed() const { return failed_; }
+  // Every byte of the stream was read (or reading it failed).
+  bool exhausted() const { return exhausted_; }
+
+ private:
+  // Reads up to count more bytes after piece.size, growing the buffer.
+  void readMore(InputPiece& piece, size_t count);
+  // Where piece may be cut, looking back from its end to from; 0 for none.
+  size_t lastLineEnd(const InputPiece& piece, size_t from) const;
+
+  std::istream& input_;
+  int32_t encoding_;
+  size_t pieceBytes_;
+  std::string tail_;  // bytes after the previous piece's cut
+  bool failed_ = false;
+  bool exhausted_ = false;
+};
