@@ -53,16 +53,8 @@ class RangeLines {
 
 constexpr std::string_view kCopyLineEnd = "\r\n";
 
-// The block's rows can become whole rows of the table as they are: it
-// starts in the first column, reaches past the last one, and both stores
-// keep their fields in column order.
-bool fillsWholeRows(const CsvTable& table, int left, const CsvRowStore& block) {
-  return left == 0 && block.columnCount() >= table.columnCount() && table.rowStore().hasIdentityLayout() &&
-         block.hasIdentityLayout();
-}
-
-// A row of a table of oldColumns columns as a row of the new store: the
-// same bytes, unless it holds fields past its old columns (the bytes of a
+// A row of a store of oldColumns columns as a row of the new store: the
+// same bytes, unless it holds fields past those columns (the bytes of a
 // column deleted while an undo snapshot shared the rows). The new store
 // keeps its fields in plain column order, so a wider table, now or after a
 // later widening, would show them as cells again.
@@ -74,24 +66,76 @@ SharedRow keptRow(SharedRow row, int oldColumns) {
   return SharedRow(row.view().substr(0, ends.back()));
 }
 
-// writeBlock for a block that fillsWholeRows: the table's rows become its
-// rows above the block, the block's rows (sharing their bytes, nothing
-// rewritten) and its rows below the block.
-void writeWholeRows(CsvTable& table, int top, const CsvRowStore& block) {
-  const int oldColumns = table.columnCount();
-  const int columns = block.columnCount();
-  std::vector<SharedRow> before = table.rowStore().exportRows();
-  std::vector<SharedRow> blockRows = block.exportRows();
-  const size_t blockEnd = static_cast<size_t>(top) + blockRows.size();
-  std::vector<SharedRow> rows;
-  rows.reserve(std::max(before.size(), blockEnd));
-  for (size_t i = 0; i < static_cast<size_t>(top); ++i) rows.push_back(keptRow(std::move(before[i]), oldColumns));
-  for (SharedRow& row : blockRows) rows.push_back(std::move(row));
-  for (size_t i = blockEnd; i < before.size(); ++i) rows.push_back(keptRow(std::move(before[i]), oldColumns));
-  CsvRowStore result;
-  result.resize(0, columns);
-  result.appendRows(std::move(rows));
-  table.rowStore() = std::move(result);
+// Appends the first count fields of a stored row, the missing ones empty.
+void appendFields(std::string& out, std::string_view row, int count) {
+  const int fields = fieldCountOf(row);
+  if (fields > count) {
+    std::vector<size_t> ends(static_cast<size_t>(count));
+    findSeparators(row, ends.data(), ends.size());
+    row = row.substr(0, ends.back());
+  }
+  out.append(row);
+  if (fields < count) out.append(static_cast<size_t>(count - fields), kFieldSeparator);
+}
+
+// The stored form of a row through the block: the table's cells left of it,
+// the block's row of blockColumns cells (stored in column order), the
+// table's cells right of it.
+void joinAround(const std::vector<std::string_view>& cells, int left, std::string_view blockRow, int blockColumns,
+                std::string& out) {
+  out.clear();
+  const size_t blockStart = static_cast<size_t>(left);
+  for (size_t col = 0; col < blockStart; ++col) {
+    out.append(cells[col]);
+    out += kFieldSeparator;
+  }
+  appendFields(out, blockRow, blockColumns);
+  for (size_t col = blockStart + static_cast<size_t>(blockColumns); col < cells.size(); ++col) {
+    out += kFieldSeparator;
+    out.append(cells[col]);
+  }
+}
+
+// writeBlock in one pass over the rows of the grown table, into a new store
+// that keeps its fields in column order. Rows outside the block keep their
+// bytes when the table stores its fields in column order; a block that spans
+// whole rows gives its rows as they are; every other row is built once.
+void writeRows(CsvTable& table, int top, int left, const CsvRowStore& block) {
+  const CsvRowStore& old = table.rowStore();
+  const int oldColumns = old.columnCount();
+  const int columns = std::max(oldColumns, left + block.columnCount());
+  const bool keepOld = old.hasIdentityLayout();
+  const bool keepBlock = left == 0 && block.columnCount() >= oldColumns && block.hasIdentityLayout();
+  std::vector<SharedRow> oldRows = keepOld ? old.exportRows() : std::vector<SharedRow>();
+  std::vector<SharedRow> blockRows = keepBlock ? block.exportRows() : std::vector<SharedRow>();
+  RowCellReader oldCells(old);
+  // The block's rows in column order, whatever its layout.
+  RowCellReader blockCells(block);
+  const int blockEnd = top + block.rowCount();
+  const int rows = std::max(old.rowCount(), blockEnd);
+  std::vector<SharedRow> result;
+  result.reserve(static_cast<size_t>(rows));
+  RowBlockWriter writer;
+  std::string joined;
+  for (int row = 0; row < rows; ++row) {
+    const bool inBlock = row >= top && row < blockEnd;
+    if (inBlock && keepBlock) {
+      result.push_back(keptRow(std::move(blockRows[static_cast<size_t>(row - top)]), block.columnCount()));
+    } else if (!inBlock && keepOld) {
+      result.push_back(keptRow(std::move(oldRows[static_cast<size_t>(row)]), oldColumns));
+    } else {
+      if (inBlock) {
+        joinAround(oldCells.read(row), left, blockCells.rowInColumnOrder(row - top), block.columnCount(), joined);
+      } else {
+        joinFieldViews(oldCells.read(row), joined);
+      }
+      result.push_back(writer.make(joined));
+    }
+  }
+  CsvRowStore written;
+  written.resize(0, columns);
+  written.appendRows(std::move(result));
+  table.rowStore() = std::move(written);
   table.syncHeaderCount();
 }
 
@@ -138,27 +182,13 @@ bool writeBlock(CsvTable& table, int top, int left, CsvRowStore block) {
   const int64_t columns = int64_t{left} + blockColumns;
   if (rows > INT_MAX || columns > INT_MAX) return false;
 
-  if (fillsWholeRows(table, left, block)) {
-    if (top == 0 && blockRows >= table.rowCount()) {
-      // The block is the whole new table (a paste at A1 that covers it).
-      table.rowStore() = std::move(block);
-      table.syncHeaderCount();
-    } else {
-      writeWholeRows(table, top, block);
-    }
-    return true;
-  }
-  table.resize(static_cast<int>(rows), static_cast<int>(columns));
-  CsvRowStore& store = table.rowStore();
-  std::vector<std::string_view> cells;
-  std::vector<std::string_view> fields;
-  std::vector<std::string_view> blockCells;
-  std::vector<std::string_view> blockFields;
-  for (int i = 0; i < blockRows; ++i) {
-    store.readCells(top + i, cells, fields);
-    block.readCells(i, blockCells, blockFields);
-    std::copy(blockCells.begin(), blockCells.end(), cells.begin() + left);
-    store.setRowCells(top + i, cells);
+  if (left == 0 && top == 0 && blockRows >= table.rowCount() && blockColumns >= table.columnCount() &&
+      block.hasIdentityLayout()) {
+    // The block is the whole new table (a paste at A1 that covers it).
+    table.rowStore() = std::move(block);
+    table.syncHeaderCount();
+  } else {
+    writeRows(table, top, left, block);
   }
   return true;
 }

@@ -238,6 +238,16 @@ TEST(WriteBlock, ADeletedColumnStaysDeletedAfterAWholeRowPaste) {
   EXPECT_EQ(rowsOf(table), (Rows{{"a", "b", ""}, {"1", "2", ""}}));
 }
 
+TEST(WriteBlock, ABlockRowStoredShortOrLongGivesExactlyItsCells) {
+  CsvRowStore block;
+  block.resize(0, 2);
+  block.appendJoinedRow("x");                            // one field stored for two cells
+  block.appendJoinedRow(std::string("y\xFAz\xFA" "surplus"));  // a field past the column count
+  CsvTable table = tableOf({{"a", "b", "c", "d"}, {"e", "f", "g", "h"}});
+  ASSERT_TRUE(writeBlock(table, 0, 1, block));
+  EXPECT_EQ(rowsOf(table), (Rows{{"a", "x", "", "d"}, {"e", "y", "z", "h"}}));
+}
+
 TEST(RowStore, SetRowCellsDropsCellsPastTheColumnCount) {
   // Guards against surplus fields that a later widening would show as cells.
   CsvTable table = tableOf({{"a", "b"}});
