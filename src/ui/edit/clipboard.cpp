@@ -135,6 +135,8 @@ std::string readBlock(MemoryStream& stream, const CsvDefinition& definition, Csv
       return "";
     case CsvReadError::kRecordTooWide:
       return "Could not paste: a row has more than " + std::to_string(kMaxRecordFields) + " fields.";
+    case CsvReadError::kOutOfMemory:
+      return "Not enough memory to paste the clipboard text.";
     case CsvReadError::kReadFailed:
       break;
   }
