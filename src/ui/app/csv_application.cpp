@@ -48,26 +48,6 @@ bool mayStillExist(const std::string& path) {
   return error == std::errc::permission_denied;
 }
 
-void buildFindInput(Fl_Input*& input, int y, const char* label, Fl_Color textColor) {
-  input = new Fl_Input(120, y, 370, 20, label);
-  input->box(FL_BORDER_BOX);
-  input->labelcolor(textColor);
-}
-
-My_Fl_Button* buildFindButton(int x, int y, int w, const char* label, const ButtonStyle& style) {
-  My_Fl_Button* button = new My_Fl_Button(x, y, w, 24, label);
-  button->setStyle(style);
-  return button;
-}
-
-Fl_Box* buildFindLabel(int x, int y, int w, int h, const char* label, Fl_Color textColor) {
-  Fl_Box* box = new Fl_Box(x, y, w, h, label);
-  box->box(FL_NO_BOX);
-  box->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
-  box->labelcolor(textColor);
-  return box;
-}
-
 }  // namespace
 
 CsvApplication::CsvApplication() {
@@ -119,31 +99,6 @@ void CsvApplication::registerFonts() {
     Fl::set_font(static_cast<Fl_Font>(kFirstGridFontNumber + i), kRegisteredFontNames[i]);
     fonts[kGridFontNames[i]] = kFirstGridFontNumber + i;
   }
-}
-
-void CsvApplication::buildFindWindow(const std::string& startTheme) {
-  const Fl_Color textColor = themeColor(startTheme, "win_text");
-  const ButtonStyle ordinary = buttonStyleOf(startTheme, kOrdinaryButton);
-  const ButtonStyle highlighted = buttonStyleOf(startTheme, kHighlightedButton);
-  findWindow = new My_Fl_Search_Window(600, 350);
-  findWindow->label("Find and Replace");
-  findWindow->color(themeColor(startTheme, "win_bg"));
-  buildFindInput(findInput, 20, "Find:", textColor);
-  buildFindInput(replaceInput, 70, "Replace:", textColor);
-  findNextButton = buildFindButton(120, 210, 100, "Find Next", highlighted);
-  findNextButton->shortcut(FL_Enter);
-  replaceButton = buildFindButton(120, 250, 100, "Replace", ordinary);
-  replaceFindButton = buildFindButton(240, 250, 120, "Replace+Find", ordinary);
-  replaceAllButton = buildFindButton(380, 250, 110, "Replace All", ordinary);
-  flagMatchesButton = buildFindButton(120, 290, 170, "Flag Matching Rows", ordinary);
-  unflagMatchesButton = buildFindButton(310, 290, 180, "Unflag Matching Rows", ordinary);
-  ignoreCaseCheck = new Fl_Check_Button(120, 150, 100, 24, "Ignore Case");
-  ignoreCaseCheck->labelcolor(textColor);
-  regexCheck = new Fl_Check_Button(310, 150, 180, 24, "Use regular expression");
-  regexCheck->labelcolor(textColor);
-  findStatusBox = buildFindLabel(120, 320, 300, 20, nullptr, textColor);
-  scopeBox = buildFindLabel(120, 110, 200, 24, "Scope: Full Table", textColor);
-  findWindow->end();
 }
 
 void CsvApplication::buildSortWindow() {
@@ -198,6 +153,11 @@ void CsvApplication::setCurrentWindow(int index) {
     return;
   }
   if (index >= 0 && index < kMaxWindows) currentWindow = index;
+}
+
+std::pair<int, int> CsvApplication::lastMatch() const {
+  if (currentWindow < 0 || currentWindow >= kMaxWindows || !windows[currentWindow].isInUse()) return {-1, -1};
+  return windows[currentWindow].lastMatch();
 }
 
 void CsvApplication::setWorkDir(std::string dir) {

@@ -131,8 +131,13 @@ class CsvApplication {
   void sortDialog(int column);
   void splitColumnDialog();
   void mergeColumns();
-  // The last search hit as {column, row}; {-1, -1} when there is none.
-  std::pair<int, int> lastMatch() const { return {lastMatchCol, lastMatchRow}; }
+  // The current window's last search hit as {column, row}; {-1, -1} when
+  // there is none (each window keeps its own, see CsvWindow::lastMatch).
+  std::pair<int, int> lastMatch() const;
+
+  // The Find and Replace window (src/ui/data/find_window.cpp): shows it and
+  // runs it until it is hidden; shown already, it is only raised.
+  void showFindWindow();
 
   // Colour themes (theme_switch.cpp): makes name current ("Bright" when the
   // table lacks it), recolours every window in use and the Find and Replace
@@ -170,8 +175,6 @@ class CsvApplication {
   std::string workDir;
   std::string theme = "Bright";
   std::string gridFont = "Helvetica";
-  int lastMatchCol = -1;
-  int lastMatchRow = -1;
   int macroWindowX = -1;
   int macroWindowY = -1;
   bool macroWindowOpen = false;
@@ -199,7 +202,7 @@ class CsvApplication {
  private:
   void setUpTooltips(const std::string& startTheme);
   void registerFonts();
-  void buildFindWindow(const std::string& startTheme);
+  void buildFindWindow(const std::string& startTheme);  // src/ui/data/find_window.cpp
   void buildSortWindow();
   void buildProcessingWindow();
   void readRecentFiles();

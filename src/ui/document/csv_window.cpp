@@ -123,6 +123,7 @@ void CsvWindow::buildWindow(int number) {
   modified = false;
   modifiedWhileUndoOff = false;
   savedUndoId = -1;
+  forgetLastMatch();
   destroyWidgets();
   fixWindowSize();
   const int k = static_cast<int>(std::min<int64_t>(app.windowCounter(), 4));
@@ -207,6 +208,12 @@ void CsvWindow::setModified(bool m) {
   }
   if (window) window->copy_label(label.c_str());
   Fl::check();
+}
+
+void CsvWindow::setLastMatch(int col, int row) {
+  const bool both = col >= 0 && row >= 0;
+  lastMatchCol = both ? col : -1;
+  lastMatchRow = both ? row : -1;
 }
 
 void CsvWindow::updateGridSize() {

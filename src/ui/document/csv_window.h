@@ -122,6 +122,13 @@ class CsvWindow {
   // The newest entry (none: the empty history) stands for the saved file.
   void markSaved();
 
+  // The last search hit of this window's table as {column, row}; {-1, -1}
+  // when there is none. It belongs to this window alone: a search in
+  // another window neither moves nor uses it.
+  std::pair<int, int> lastMatch() const { return {lastMatchCol, lastMatchRow}; }
+  void setLastMatch(int col, int row);
+  void forgetLastMatch() { setLastMatch(-1, -1); }
+
   // Fields, in order; other parts of the interface use them by name.
   My_Fl_Double_Window* window = nullptr;  // owned, with every widget inside
   CsvGrid* grid = nullptr;
@@ -145,6 +152,8 @@ class CsvWindow {
   std::deque<UndoState> undoHistory;  // oldest first, no size limit
   int savedUndoId = -1;
   bool undoDisabled = false;
+  int lastMatchCol = -1;
+  int lastMatchRow = -1;
 
  private:
   void fixWindowSize();

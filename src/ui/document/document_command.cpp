@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ui/app/csv_application.h"
+#include "ui/data/find_window.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
 #include "ui/widgets/dialogs.h"
@@ -32,8 +33,7 @@ void finishInlineEdit(CsvWindow& record) {
 }
 
 void forgetSearchHit() {
-  app.lastMatchCol = -1;
-  app.lastMatchRow = -1;
+  forgetSearchHits();
   if (app.findWindow) app.findWindow->hide();
 }
 

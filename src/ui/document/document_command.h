@@ -28,8 +28,8 @@ class LongOperation {
 // of the table's shape cannot send it into another cell later.
 void finishInlineEdit(CsvWindow& record);
 
-// Deleting rows or columns moves the cell of the last search hit: the hit
-// is forgotten and the Find and Replace window hidden.
+// Deleting rows or columns moves the cells of the last search hits: the
+// hits are forgotten and the Find and Replace window hidden.
 void forgetSearchHit();
 
 // The window is modified and holds a document.

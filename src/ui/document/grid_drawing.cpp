@@ -7,6 +7,7 @@
 #include "text/utf8_decoding.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
+#include "ui/document/csv_window.h"
 #include "ui/app/themes.h"
 
 namespace {
@@ -110,7 +111,9 @@ CellLook CsvGrid::cellLook(TableContext context, int row, int col) const {
   const bool selected = inRange(row, s[0], s[2]) && inRange(col, s[1], s[3]);
   const bool flagged = table && table->isRowFlagged(row);
   const bool previewed = previewActive && inDeletionPreview(row, col);
-  const std::pair<int, int> hit = app.lastMatch();
+  // The hit belongs to the window of this grid; a dialog's grid has none.
+  const CsvWindow* record = recordOfGrid(this);
+  const std::pair<int, int> hit = record ? record->lastMatch() : std::make_pair(-1, -1);
   CellLook look;
   look.font = app.fontFor(0);
   if (selected) {

@@ -67,7 +67,7 @@ const std::vector<MenuItemSpec> kMenuItems = {
     {"&Edit/&Merge Columns ...", 0, kDivider, [] { app.mergeColumns(); }},
     {"&Edit/&Disable Undo ...", 0, kDivider, [] { disableUndoCB(nullptr, nullptr); }},
     {"&Edit/&Preferences...", 0, kDivider, [] { showPreferencesWindow(nullptr, nullptr); }},
-    {"&Data/&Find ...", FL_CTRL + 'f', kDivider, nullptr},
+    {"&Data/&Find ...", FL_CTRL + 'f', kDivider, [] { app.showFindWindow(); }},
     {"&Data/&Sort ...", FL_ALT + 's', kDivider, [] { app.sortDialog(0); }},
     {"&Data/&Flag Selected Row(s) ...", 0, 0, flagSelectedRows},
     {"&Data/&Unflag Row(s) ...", 0, 0, unflagRows},

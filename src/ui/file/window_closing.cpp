@@ -85,6 +85,10 @@ void CsvApplication::closeWindow(int index) {
   if (nextIndex >= 0) {
     if (windows[nextIndex].window->shown()) windows[nextIndex].window->take_focus();
     updateMenuFor(nextIndex);
+  } else if (findWindow) {
+    // With no document left it has nothing to act on, and while it stays
+    // up the program would not end.
+    findWindow->hide();
   }
   record.window->hide();
   record.clearUndo();

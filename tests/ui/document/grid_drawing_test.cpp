@@ -43,18 +43,30 @@ TEST(GridDrawing, CellColoursFollowSelectionFlagsPreviewAndHit) {
       {"last hit beats the preview", false, false, true, true, "cell_found_bg", "deletion_text"},
   };
   for (const Case& c : cases) {
-    GridOnTable g;
+    OpenedWindows opened;
+    CsvWindow& record = opened.open();
     const int row = 2, col = 1;
-    if (c.selected) g.grid.setSelection(1, 0, 3, 2);
-    if (c.flagged) g.table.setRowFlag(row, true);
-    if (c.previewed) g.grid.showDeletionPreview(true, 2, 2);
-    app.lastMatchRow = c.hit ? row : -1;
-    app.lastMatchCol = c.hit ? col : -1;
-    const CellLook look = g.grid.cellLook(Fl_Table::CONTEXT_CELL, row, col);
+    if (c.selected) record.grid->setSelection(1, 0, 3, 2);
+    if (c.flagged) record.table->setRowFlag(row, true);
+    if (c.previewed) record.grid->showDeletionPreview(true, 2, 2);
+    if (c.hit) record.setLastMatch(col, row);
+    const CellLook look = record.grid->cellLook(Fl_Table::CONTEXT_CELL, row, col);
     EXPECT_EQ(look.background, bright(c.background)) << c.name;
     EXPECT_EQ(look.text, bright(c.text)) << c.name;
   }
-  app.lastMatchRow = app.lastMatchCol = -1;
+}
+
+TEST(GridDrawing, TheLastHitIsDrawnOnlyInTheWindowThatFoundIt) {
+  // Guards against one window painting the hit that a search found in another.
+  app.setTheme("Bright");
+  OpenedWindows opened;
+  CsvWindow& finder = opened.open();
+  CsvWindow& other = opened.open();
+  finder.setLastMatch(1, 2);
+  EXPECT_EQ(finder.grid->cellLook(Fl_Table::CONTEXT_CELL, 2, 1).background, bright("cell_found_bg"));
+  EXPECT_EQ(other.grid->cellLook(Fl_Table::CONTEXT_CELL, 2, 1).background, bright("cell_bg"));
+  GridOnTable dialogGrid;
+  EXPECT_EQ(dialogGrid.grid.cellLook(Fl_Table::CONTEXT_CELL, 2, 1).background, bright("cell_bg"));
 }
 
 TEST(GridDrawing, CellTextAlignmentAndCellsBeyondTheTable) {

@@ -13,7 +13,6 @@ namespace {
 
 // Items whose commands come with the search and macro commands.
 const std::set<std::string> kLaterItems = {
-    "&Data/&Find ...",
     "&Macro/&Execute Macro ...",
 };
 
@@ -24,6 +23,13 @@ const Fl_Menu_Item* itemAt(CsvMenu* bar, const char* path) {
 
 // Every dialog a command opens is closed by its close box.
 std::vector<DialogAnswer> closeEverything() { return std::vector<DialogAnswer>(8, closeBox); }
+
+// The Find and Replace window is no modal dialog: its close box is pressed
+// once it is up.
+void closeFindWindowWhenShown(void*) {
+  if (app.findWindow->shown()) closeBox(app.findWindow);
+  Fl::repeat_timeout(0.01, closeFindWindowWhenShown);
+}
 
 }  // namespace
 
@@ -53,7 +59,9 @@ TEST(MenuWalk, EveryCommandRunsOnASmallTable) {
     record->grid->setSelection(0, 0, 1, 1);
     ScriptedChooser chooser;  // every file question is cancelled
     ScriptedDialogs dialogs(closeEverything());
+    Fl::add_timeout(0.01, closeFindWindowWhenShown);
     record->menu()->picked(itemAt(record->menu(), item.path));
+    Fl::remove_timeout(closeFindWindowWhenShown);
     EXPECT_FALSE(dialogs.timedOut) << item.path << ": a dialog did not end";
     const bool addsColumn = menuItemText(item.path).rfind("&Insert Column", 0) == 0;
     if (record->isInUse()) {

@@ -126,8 +126,7 @@ TEST(RowColumnCommands, DeletionsShowTheRowsOrColumnsAskAndDeleteOnYes) {
   for (const Case& c : cases) {
     TestWindows opened;
     CsvWindow& record = documentWith(opened, numberedRows(6, 6), c.selection, c.flags);
-    app.lastMatchCol = 3;
-    app.lastMatchRow = 3;
+    record.setLastMatch(3, 3);
     const DocumentState before = stateOf(record);
     const int first = c.rows ? c.selection[0] : c.selection[1];
     const int last = c.rows ? c.selection[2] : c.selection[3];
@@ -164,7 +163,6 @@ TEST(RowColumnCommands, DeletionsShowTheRowsOrColumnsAskAndDeleteOnYes) {
         << c.name;
     expectRecordedAndUndone(record, before, c.rows ? "Delete row(s)" : "Delete column(s)", c.name);
   }
-  app.lastMatchCol = app.lastMatchRow = -1;
 }
 
 TEST(RowColumnCommands, ColumnDeletionTakesTheHeaderNamesAndUndoBringsThemBack) {

@@ -5,6 +5,9 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Preferences.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
 
 #include <optional>
@@ -87,8 +90,6 @@ void restoreApplicationValues(const StartState& state) {
   app.updatesAllowed = state.updatesAllowed;
   app.currentWindow = state.currentWindow;
   app.recentFiles.clear();
-  app.lastMatchCol = -1;
-  app.lastMatchRow = -1;
   app.inputAccepted = false;
   // What the dialogs remember between uses starts as at program start.
   app.editCellWidth = 0;
@@ -96,6 +97,12 @@ void restoreApplicationValues(const StartState& state) {
   app.lastSplitSeparator.clear();
   app.lastMergeGlue.clear();
   if (app.sortWindow != nullptr) app.sortWindow->clear();
+  app.findInput->value("");
+  app.replaceInput->value("");
+  app.ignoreCaseCheck->value(0);
+  app.regexCheck->value(0);
+  app.findStatusBox->copy_label("");
+  app.scopeBox->copy_label("Scope: Full Table");
 }
 
 void restoreStores(const StartState& state, bool keepRecentFilesAndRecords) {

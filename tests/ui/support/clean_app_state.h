@@ -14,7 +14,8 @@
 //    started, and the theme, grid font, work folder, update-check consent
 //    and current window are the application's values from then;
 //  - the dialogs remember nothing (Edit cell size, split separator, merge
-//    glue) and the shared Sort window is empty.
+//    glue), the shared Sort window is empty, and the Find and Replace
+//    window's inputs are empty and its boxes unchecked.
 // A test sets up whatever else it needs itself and may change all of the
 // above freely. To start over inside one test (between two phases of it),
 // call resetAppState() or hold a CleanAppState for the phase. OpenedWindows
