@@ -16,6 +16,7 @@
 #include "ui/document/csv_window.h"
 #include "ui/app/preferences.h"
 #include "ui/app/themes.h"
+#include "ui/macro/macro_store.h"
 #include "ui/widgets/widgets.h"
 
 // The program-wide objects, all in this file so that they are built in this
@@ -26,6 +27,11 @@ namespace {
 }  // namespace
 
 Fl_Preferences appPreferences(Fl_Preferences::USER, kPreferenceVendor, "quillset");
+// The toolkit's reader crashes on some lines that a macro file may hold:
+// such a file is repaired before the store reads it.
+namespace {
+[[maybe_unused]] const bool kMacroFileReadable = repairMacroFile(userPreferenceFilePath("macros"));
+}  // namespace
 Fl_Preferences macroPreferences(Fl_Preferences::USER, kPreferenceVendor, "macros");
 Fl_Preferences filePreferences(Fl_Preferences::USER, kPreferenceVendor, "files");
 CsvApplication app;

@@ -138,6 +138,9 @@ class CsvApplication {
   // The Find and Replace window (src/ui/data/find_window.cpp): shows it and
   // runs it until it is hidden; shown already, it is only raised.
   void showFindWindow();
+  // The macro window (src/ui/macro/macro_window.cpp): builds it, runs it
+  // until it is closed and stores the edited macro; nothing while it is open.
+  void showMacroWindow();
 
   // Colour themes (theme_switch.cpp): makes name current ("Bright" when the
   // table lacks it), recolours every window in use and the Find and Replace

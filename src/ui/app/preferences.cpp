@@ -1,6 +1,7 @@
 #include "ui/app/preferences.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "ui/app/csv_application.h"
@@ -28,4 +29,16 @@ std::string readWholePreference(Fl_Preferences& store, const std::string& key) {
   std::vector<char> buffer(static_cast<size_t>(stored) + 1, '\0');
   store.get(key.c_str(), buffer.data(), "", static_cast<int>(buffer.size()));
   return std::string(buffer.data());
+}
+
+std::string userPreferenceFilePath(const std::string& application) {
+#ifdef _WIN32
+  const char* folder = std::getenv("APPDATA");
+  if (folder == nullptr || *folder == '\0') return "";
+  return std::string(folder) + "/" + kPreferenceVendor + "/" + application + ".prefs";
+#else
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return "";
+  return std::string(home) + "/.fltk/" + kPreferenceVendor + "/" + application + ".prefs";
+#endif
 }

@@ -24,3 +24,8 @@ constexpr int kPreferenceValueLimit = 4999;
 // The whole text stored under key, however long; "" when there is none.
 // (CsvApplication::getPreference cuts values at kPreferenceValueLimit.)
 std::string readWholePreference(Fl_Preferences& store, const std::string& key);
+
+// The file in which the toolkit keeps the user store of application:
+// $HOME/.fltk/<vendor>/<application>.prefs (on Windows below the roaming
+// application-data folder); "" when that folder is not known.
+std::string userPreferenceFilePath(const std::string& application);

@@ -75,7 +75,7 @@ const std::vector<MenuItemSpec> kMenuItems = {
     {"&Data/&Delete Flagged Row(s) ...", 0, kDivider, deleteFlaggedRows},
     {"&Data/&Export Flagged Row(s) ...", 0, kDivider, [] { exportFlaggedRowsCB(nullptr, nullptr); }},
     {"&Data/&Check Data Consistency ...", FL_ALT + 'c', 0, checkDataConsistency},
-    {"&Macro/&Execute Macro ...", FL_CTRL + 'e', 0, nullptr},
+    {"&Macro/&Execute Macro ...", FL_CTRL + 'e', 0, [] { app.showMacroWindow(); }},
     {"&View/&Switch Header Row", FL_CTRL + FL_SHIFT + 'h', kDivider, [] { switchHeaderRowCB(nullptr, nullptr); }},
     {"&View/&Arrange Columns", FL_CTRL + FL_SHIFT + 'c', kDivider, [] { arrangeColumnsCB(nullptr, nullptr); }},
     {"&View/&Jump to Cell ...", FL_CTRL + 'l', 0, [] { app.jumpToCell(); }},

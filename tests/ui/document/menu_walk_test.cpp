@@ -11,10 +11,8 @@
 
 namespace {
 
-// Items whose commands come with the search and macro commands.
-const std::set<std::string> kLaterItems = {
-    "&Macro/&Execute Macro ...",
-};
+// Items whose commands are not built yet: none any more.
+const std::set<std::string> kLaterItems = {};
 
 const Fl_Menu_Item* itemAt(CsvMenu* bar, const char* path) {
   const int index = bar->find_index(path);

@@ -17,6 +17,7 @@
 #include "ui/app/preferences.h"
 #include "ui/document/csv_window.h"
 #include "ui/file/file_chooser.h"
+#include "ui/macro/macro_store.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
@@ -103,6 +104,12 @@ void restoreApplicationValues(const StartState& state) {
   app.regexCheck->value(0);
   app.findStatusBox->copy_label("");
   app.scopeBox->copy_label("Scope: Full Table");
+  app.macroWindowOpen = false;
+  app.macroWindowX = -1;
+  app.macroWindowY = -1;
+  app.currentMacroName.clear();
+  app.currentMacroLine = 0;
+  setMacroStore(nullptr);
 }
 
 void restoreStores(const StartState& state, bool keepRecentFilesAndRecords) {

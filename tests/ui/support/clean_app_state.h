@@ -11,11 +11,13 @@
 //  - the recent files are empty, in the application and in the main store,
 //    and the per-file store holds no record;
 //  - the main and macro stores hold the entries they had when the program
-//    started, and the theme, grid font, work folder, update-check consent
-//    and current window are the application's values from then;
+//    started (and the macro window uses the program's macro store), and the
+//    theme, grid font, work folder, update-check consent and current window
+//    are the application's values from then;
 //  - the dialogs remember nothing (Edit cell size, split separator, merge
-//    glue), the shared Sort window is empty, and the Find and Replace
-//    window's inputs are empty and its boxes unchecked.
+//    glue), the shared Sort window is empty, the Find and Replace window's
+//    inputs are empty and its boxes unchecked, and the macro window's
+//    remembered macro and position are forgotten.
 // A test sets up whatever else it needs itself and may change all of the
 // above freely. To start over inside one test (between two phases of it),
 // call resetAppState() or hold a CleanAppState for the phase. OpenedWindows

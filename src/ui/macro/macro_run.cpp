@@ -1,0 +1,95 @@
+// Running a macro from the macro window, and its loop skeleton.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Display.H>
+#include <FL/Fl_Text_Editor.H>
+
+#include "macro/macro_engine.h"
+#include "ui/app/csv_application.h"
+#include "ui/document/csv_grid.h"
+#include "ui/document/csv_window.h"
+#include "ui/macro/macro_window.h"
+
+namespace {
+
+// Set while a run is under way: the event passes before it could start a
+// second one, which would withdraw the wrong undo entry.
+bool macroRunning = false;
+
+class RunningMacro {
+ public:
+  RunningMacro() { macroRunning = true; }
+  ~RunningMacro() { macroRunning = false; }
+  RunningMacro(const RunningMacro&) = delete;
+  RunningMacro& operator=(const RunningMacro&) = delete;
+};
+
+// What a run that writes no cell puts back.
+struct DocumentMarks {
+  bool modified;
+  bool modifiedWhileUndoOff;
+  bool hasContent;
+  bool snapshotPushed;
+};
+
+DocumentMarks markForRun(CsvWindow& record) {
+  const DocumentMarks before{record.isModified(), record.modifiedWhileUndoOff, record.hasContent(),
+                             !record.isUndoDisabled()};
+  record.pushTableUndo("Execute Macro");
+  record.setModified(true);
+  record.setHasContent(true);
+  return before;
+}
+
+void restoreMarks(CsvWindow& record, const DocumentMarks& before) {
+  if (before.snapshotPushed) record.discardLastUndo();
+  record.setModified(before.modified);
+  record.modifiedWhileUndoOff = before.modifiedWhileUndoOff;
+  record.setHasContent(before.hasContent);
+}
+
+MacroResult runOn(CsvWindow& record, const std::string& script, Fl_Text_Buffer* output) {
+  const std::vector<int> s = record.grid->getSelection();  // top, left, bottom, right
+  MacroBounds bounds;
+  bounds.colMax = s[3];
+  bounds.rowMax = s[2];
+  bounds.colMin = s[1];
+  bounds.rowMin = s[0];
+  return macroEngine().run(record.table, bounds, script,
+                           [output](const std::string& text) { output->append(text.c_str()); });
+}
+
+}  // namespace
+
+void executeMacroCB(Fl_Widget*, void* data) {
+  auto* refs = static_cast<MacroRunRefs*>(data);
+  Fl_Text_Buffer* output = refs->output->buffer();
+  const int index = app.currentWindowIndex();
+  if (macroRunning || index < 0 || index >= kMaxWindows || !windows[index].isInUse()) return;
+  RunningMacro running;
+  CsvWindow& record = windows[index];
+  const std::string script = bufferText(refs->buffer);
+  std::fflush(stdout);
+  app.showProcessing("Executing Macro ...", false);
+  const DocumentMarks before = markForRun(record);
+  output->text("Executing macro ...\n");
+  Fl::check();
+  const MacroResult result = runOn(record, script, output);
+  app.hideProcessing();
+  if (result.status == -1) output->text(result.message.c_str());
+  // A script that failed after writing cells keeps its snapshot, so that
+  // Undo brings the table back; one that wrote nothing leaves no trace.
+  if (!macroEngine().tableChanged()) restoreMarks(record, before);
+  output->append("Done.\n");
+  record.grid->redraw();
+  Fl::check();
+}
+
+void insertLoopCB(Fl_Widget*, void* data) {
+  auto* refs = static_cast<MacroRunRefs*>(data);
+  refs->buffer->insert(refs->editor->insert_position(), "for( r = 0; r<_ROWS; ++r) {\n}");
+}
