@@ -85,16 +85,22 @@ SearchArea clippedToTable(const SearchArea& area, const CsvTable& table) {
                     std::min(area.right, table.columnCount() - 1)};
 }
 
+// Counts the cells visited and reports "Processed N%" at every multiple of
+// kCellsPerProgressReport that the count passes, as if cell by cell.
 class ProgressReport {
  public:
   ProgressReport(int64_t total, ProgressCallback callback, void* data)
       : total_(total), callback_(callback), data_(data) {}
 
-  void cellDone(AreaSearchResult& result) {
-    ++result.visited;
-    if (!callback_ || result.visited % kCellsPerProgressReport != 0) return;
-    const std::string text = "Processed " + std::to_string(result.visited * 100 / total_) + "%";
-    callback_(text.c_str(), data_);
+  void cellsDone(AreaSearchResult& result, int64_t cells) {
+    const int64_t before = result.visited;
+    result.visited += cells;
+    if (!callback_) return;
+    for (int64_t mark = (before / kCellsPerProgressReport + 1) * kCellsPerProgressReport; mark <= result.visited;
+         mark += kCellsPerProgressReport) {
+      const std::string text = "Processed " + std::to_string(mark * 100 / total_) + "%";
+      callback_(text.c_str(), data_);
+    }
   }
 
  private:
@@ -202,30 +208,45 @@ int CsvTable::findColumnByHeader(const std::string& name, int startCol) const {
   return -1;
 }
 
+// Both passes go row by row: one search of a row's text rejects the rows
+// without a match (nearly all of them) before any cell is read. Every cell
+// is independent of the others, so the order gives the same table, counts
+// and flags as a walk column by column.
 AreaSearchResult CsvTable::replaceInArea(const SearchArea& area, const std::string& search,
                                          const std::string& replacement, bool caseSensitive, bool regex,
                                          ProgressCallback progress, void* data) {
   AreaSearchResult result;
   try {
     // An unusable pattern is reported even when there is no cell to try it on.
-    const CellMatcher check(search, caseSensitive, regex);
-    if (check.failed()) {
-      result.error = check.error();
+    CellMatcher matcher(search, caseSensitive, regex);
+    if (matcher.failed()) {
+      result.error = matcher.error();
       return result;
     }
     const SearchArea cellsArea = clippedToTable(area, *this);
+    if (cellsArea.isEmpty()) return result;
     ProgressReport report(cellsArea.cellCount(), progress, data);
+    const int width = cellsArea.right - cellsArea.left + 1;
+    // A plain empty search text replaces nothing.
+    const bool replaces = regex || !search.empty();
     ModelBusyScope busy;
-    for (int col = cellsArea.left; col <= cellsArea.right && !cellsArea.isEmpty(); ++col) {
-      for (int row = cellsArea.top; row <= cellsArea.bottom; ++row) {
+    for (int row = cellsArea.top; row <= cellsArea.bottom; ++row) {
+      // A test before each replacement would make the engine switch between
+      // the testing and the replacing form of an expression at every cell:
+      // in that mode every cell goes to the replacement at once.
+      int col = -1;
+      if (replaces) col = regex ? cellsArea.left : matcher.firstMatchInRow(cells, row, cellsArea.left, cellsArea.right);
+      while (col >= 0) {
         const int count = replaceInCell(row, col, search, replacement, caseSensitive, regex, &result.error);
         if (!result.error.empty()) return result;
         if (count > 0) {
           result.occurrences += count;
           ++result.changed;
         }
-        report.cellDone(result);
+        if (col == cellsArea.right) break;
+        col = regex ? col + 1 : matcher.firstMatchInRow(cells, row, col + 1, cellsArea.right);
       }
+      report.cellsDone(result, width);
     }
   } catch (const std::bad_alloc&) {
     result.error = kOutOfMemory;
@@ -237,27 +258,27 @@ AreaSearchResult CsvTable::flagMatchingRows(const SearchArea& area, const std::s
                                             bool regex, bool flag, ProgressCallback progress, void* data) {
   AreaSearchResult result;
   try {
-    const SearchArea cellsArea = clippedToTable(area, *this);
-    ProgressReport report(cellsArea.cellCount(), progress, data);
     CellMatcher matcher(pattern, caseSensitive, regex);
     if (matcher.failed()) {
       result.error = matcher.error();
       return result;
     }
+    const SearchArea cellsArea = clippedToTable(area, *this);
+    if (cellsArea.isEmpty()) return result;
+    ProgressReport report(cellsArea.cellCount(), progress, data);
+    const int width = cellsArea.right - cellsArea.left + 1;
     ModelBusyScope busy;
-    for (int col = cellsArea.left; col <= cellsArea.right && !cellsArea.isEmpty(); ++col) {
-      for (int row = cellsArea.top; row <= cellsArea.bottom; ++row) {
-        // A row already as wanted needs no test: the test changes nothing.
-        if (isRowFlagged(row) != flag && matcher.matches(cells, row, col)) {
-          setRowFlag(row, flag);
-          ++result.changed;
-        }
-        if (matcher.failed()) {
-          result.error = matcher.error();
-          return result;
-        }
-        report.cellDone(result);
+    for (int row = cellsArea.top; row <= cellsArea.bottom; ++row) {
+      // A row already as wanted needs no test: the test changes nothing.
+      if (isRowFlagged(row) != flag && matcher.firstMatchInRow(cells, row, cellsArea.left, cellsArea.right) >= 0) {
+        setRowFlag(row, flag);
+        ++result.changed;
       }
+      if (matcher.failed()) {
+        result.error = matcher.error();
+        return result;
+      }
+      report.cellsDone(result, width);
     }
   } catch (const std::bad_alloc&) {
     result.error = kOutOfMemory;

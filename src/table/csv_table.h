@@ -129,9 +129,10 @@ class CsvTable {
   // The first column from startCol on whose case-folded header name holds
   // the case-folded name; -1 when none does.
   int findColumnByHeader(const std::string& name, int startCol) const;
-  // Replace All and Flag or Unflag Matching Rows: every cell of area, column
-  // by column and top to bottom in each. progress (may be null) receives
-  // "Processed N%" after every 5000 cells. Busy meanwhile (modelIsBusy).
+  // Replace All and Flag or Unflag Matching Rows: every cell of area inside
+  // the table, with the same result as cell by cell in any order. progress
+  // (may be null) receives "Processed N%" after every 5000 cells. Busy
+  // meanwhile (modelIsBusy).
   AreaSearchResult replaceInArea(const SearchArea& area, const std::string& search, const std::string& replacement,
                                  bool caseSensitive, bool regex, ProgressCallback progress, void* data);
   AreaSearchResult flagMatchingRows(const SearchArea& area, const std::string& pattern, bool caseSensitive,
