@@ -38,6 +38,22 @@ TEST(AreaSearch, ProgressEvery5000Cells) {
   EXPECT_EQ(reports, (std::vector<std::string>{"Processed 41%", "Processed 83%"}));
 }
 
+TEST(AreaSearch, ProgressPercentagesStayRightPastTwentyOneMillionCells) {
+  // Guards against visited x 100 overflowing 32 bits after 21474836 cells.
+  CsvTable table(5000, 5000);
+  std::vector<std::string> reports;
+  const AreaSearchResult result = table.flagMatchingRows(wholeTable(table), "zzz", true, false, true, recordProgress,
+                                                         &reports);
+  EXPECT_EQ(result.visited, 25000000);
+  ASSERT_EQ(reports.size(), 5000u);
+  EXPECT_EQ(reports[4294], "Processed 85%") << "after 21475000 cells";
+  EXPECT_EQ(reports.back(), "Processed 100%");
+  reports.clear();
+  CsvTable empty(0, 3);
+  EXPECT_EQ(empty.replaceInArea(wholeTable(empty), "a", "b", true, false, recordProgress, &reports).visited, 0);
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST(AreaSearch, FlagAndUnflagMatchingRowsCountRowsOnce) {
   CsvTable table = tableOf({{"hit", "hit"}, {"no", "hit"}, {"no", "no"}, {"hit", "no"}});
   table.setRowFlag(3, true);
