@@ -12,6 +12,7 @@
 #include "ui/app/csv_application.h"
 #include "ui/data/find_window.h"
 #include "ui/document/csv_grid.h"
+#include "ui/document/document_command.h"
 #include "ui/document/csv_window.h"
 #include "ui/widgets/widgets.h"
 
@@ -33,12 +34,7 @@ SearchRequest currentRequest() {
 
 // The window a button acts on, taken once when it is pressed; none while a
 // long operation runs (Enter still reaches this window then).
-CsvWindow* documentForButton() {
-  if (!currentInputEnabled()) return nullptr;
-  const int index = app.currentWindowIndex();
-  if (index < 0 || index >= kMaxWindows || !windows[index].isInUse()) return nullptr;
-  return &windows[index];
-}
+CsvWindow* documentForButton() { return currentInputEnabled() ? currentDocument() : nullptr; }
 
 void setFindStatus(const std::string& text) {
   app.findStatusBox->copy_label(text.c_str());
@@ -75,10 +71,11 @@ void findNextIn(CsvWindow& record) {
   const SearchRequest request = currentRequest();
   const SearchArea area = searchAreaOf(record);
   const auto [startRow, startCol] = searchStartOf(record);
-  app.showProcessing("Searching ...", false);
-  const FindResult hit =
-      record.table->findNext(request.pattern, startRow, startCol, area, request.caseSensitive, request.regex);
-  app.hideProcessing();
+  FindResult hit;
+  {
+    LongOperation operation(record, "Searching ...");
+    hit = record.table->findNext(request.pattern, startRow, startCol, area, request.caseSensitive, request.regex);
+  }
   record.setLastMatch(hit.column, hit.row);
   std::string status;
   if (!hit.found()) {
@@ -115,20 +112,21 @@ std::string matchAllSummary(int kind, const AreaSearchResult& result) {
 
 void matchAllIn(CsvWindow& record, int kind) {
   const SearchRequest request = currentRequest();
-  app.showProcessing(kMatchAllKinds[kind].bracket, false);
-  setFindStatus(kMatchAllKinds[kind].start);
-  if (kind == 0) {
-    record.pushTableUndo("Replace All");
-    record.setModified(true);
+  AreaSearchResult result;
+  {
+    LongOperation operation(record, kMatchAllKinds[kind].bracket);
+    setFindStatus(kMatchAllKinds[kind].start);
+    if (kind == 0) {
+      record.pushTableUndo("Replace All");
+      record.setModified(true);
+    }
+    const SearchArea area = searchAreaOf(record);
+    CsvTable& table = *record.table;
+    result = kind == 0 ? table.replaceInArea(area, request.pattern, request.replacement, request.caseSensitive,
+                                             request.regex, findProgressCB, nullptr)
+                       : table.flagMatchingRows(area, request.pattern, request.caseSensitive, request.regex,
+                                                kind == 1, findProgressCB, nullptr);
   }
-  const SearchArea area = searchAreaOf(record);
-  CsvTable& table = *record.table;
-  const AreaSearchResult result =
-      kind == 0 ? table.replaceInArea(area, request.pattern, request.replacement, request.caseSensitive,
-                                      request.regex, findProgressCB, nullptr)
-                : table.flagMatchingRows(area, request.pattern, request.caseSensitive, request.regex, kind == 1,
-                                         findProgressCB, nullptr);
-  app.hideProcessing();
   if (result.changed > 0) {
     if (kind == 0) record.setHasContent(true);
     record.grid->redraw();
@@ -155,13 +153,15 @@ int replaceOne() {
   if (record == nullptr) return 0;
   const SearchRequest request = currentRequest();
   const auto [row, col] = searchStartOf(*record);
-  app.showProcessing("Replacing ...", false);
-  record->pushTableUndo("Replace");
-  record->setModified(true);
   std::string error;
-  const int count = record->table->replaceInCell(row, col, request.pattern, request.replacement,
-                                                 request.caseSensitive, request.regex, &error);
-  app.hideProcessing();
+  int count = 0;
+  {
+    LongOperation operation(*record, "Replacing ...");
+    record->pushTableUndo("Replace");
+    record->setModified(true);
+    count = record->table->replaceInCell(row, col, request.pattern, request.replacement, request.caseSensitive,
+                                         request.regex, &error);
+  }
   if (count > 0) {
     record->setHasContent(true);
     findNextIn(*record);

@@ -12,6 +12,7 @@
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 #include "ui/macro/macro_window.h"
 
 namespace {
@@ -30,10 +31,10 @@ class RunningMacro {
 
 // What a run that writes no cell puts back.
 struct DocumentMarks {
-  bool modified;
-  bool modifiedWhileUndoOff;
-  bool hasContent;
-  bool snapshotPushed;
+  bool modified = false;
+  bool modifiedWhileUndoOff = false;
+  bool hasContent = false;
+  bool snapshotPushed = false;
 };
 
 DocumentMarks markForRun(CsvWindow& record) {
@@ -68,18 +69,21 @@ MacroResult runOn(CsvWindow& record, const std::string& script, Fl_Text_Buffer* 
 void executeMacroCB(Fl_Widget*, void* data) {
   auto* refs = static_cast<MacroRunRefs*>(data);
   Fl_Text_Buffer* output = refs->output->buffer();
-  const int index = app.currentWindowIndex();
-  if (macroRunning || index < 0 || index >= kMaxWindows || !windows[index].isInUse()) return;
+  CsvWindow* document = currentDocument();
+  if (macroRunning || document == nullptr) return;
   RunningMacro running;
-  CsvWindow& record = windows[index];
+  CsvWindow& record = *document;
   const std::string script = bufferText(refs->buffer);
   std::fflush(stdout);
-  app.showProcessing("Executing Macro ...", false);
-  const DocumentMarks before = markForRun(record);
-  output->text("Executing macro ...\n");
-  Fl::check();
-  const MacroResult result = runOn(record, script, output);
-  app.hideProcessing();
+  MacroResult result;
+  DocumentMarks before;
+  {
+    LongOperation operation(record, "Executing Macro ...");
+    before = markForRun(record);
+    output->text("Executing macro ...\n");
+    Fl::check();
+    result = runOn(record, script, output);
+  }
   if (result.status == -1) output->text(result.message.c_str());
   // A script that failed after writing cells keeps its snapshot, so that
   // Undo brings the table back; one that wrote nothing leaves no trace.
