@@ -121,12 +121,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: gui_bench_edit_commands FILE\n");
     return 2;
   }
-  const double openStart = wallMilliseconds();
-  const int index = openInWindow(argv[1]);
+  const int index = openAndReport(argv[1]);
   if (index < 0) return 1;
   CsvWindow& record = windows[index];
-  std::printf("opened %d rows x %d columns in %.0f ms\n", record.table->rowCount(), record.table->columnCount(),
-              wallMilliseconds() - openStart);
   Fl::add_timeout(0.002, answerAtOnce);
   bool met = benchColumns(record);
   met &= benchFlags(record);

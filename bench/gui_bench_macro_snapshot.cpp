@@ -24,11 +24,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: gui_bench_macro_snapshot FILE\n");
     return 2;
   }
-  const int index = openInWindow(argv[1]);
+  const int index = openAndReport(argv[1]);
   if (index < 0) return 1;
   CsvWindow& record = windows[index];
   record.grid->setSelection(0, 0, 9, 3);
-  std::printf("opened %d rows x %d columns\n", record.table->rowCount(), record.table->columnCount());
 
   std::vector<double> snapshots, withdrawals;
   for (int i = 0; i < 15; ++i) {

@@ -67,12 +67,9 @@ int main(int argc, char** argv) {
   }
   const std::string word = argc > 2 ? argv[2] : "tango";
   const std::string replacement = argc > 3 ? argv[3] : "TANGO";
-  const double openStart = wallMilliseconds();
-  const int index = openInWindow(argv[1]);
+  const int index = openAndReport(argv[1]);
   if (index < 0) return 1;
   CsvWindow& record = windows[index];
-  std::printf("opened %d rows x %d columns in %.0f ms\n", record.table->rowCount(), record.table->columnCount(),
-              wallMilliseconds() - openStart);
   record.grid->setSelection(0, 0, 0, 0);
   app.findWindow->show();
   app.findInput->value(word.c_str());

@@ -78,3 +78,14 @@ inline int openInWindow(const std::string& path) {
   std::fprintf(stderr, "could not open %s\n", path.c_str());
   return -1;
 }
+
+// openInWindow, printing the table's size and the time the open took.
+inline int openAndReport(const std::string& path) {
+  const double start = wallMilliseconds();
+  const int index = openInWindow(path);
+  if (index < 0) return -1;
+  const CsvTable& table = *windows[index].table;
+  std::printf("opened %d rows x %d columns in %.0f ms\n", table.rowCount(), table.columnCount(),
+              wallMilliseconds() - start);
+  return index;
+}

@@ -19,18 +19,6 @@ start_program() {
     fail "no empty window after start"
 }
 
-# File > Open (Ctrl+O) and the chooser answered as a user types a path.
-open_through_chooser() {
-  xdotool mousemove --window "$window" 400 300 click 1
-  xdotool key ctrl+o
-  answer_file_chooser "Pick a file" "$data"
-  wait_for title_shown '^data\.csv$' || fail "data.csv did not open"
-  window=$(title_shown '^data\.csv$' | head -n1)
-  # The chooser held the keyboard focus; without a window manager nobody
-  # hands it back.
-  xdotool windowfocus --sync "$window"
-}
-
 # Types text into a cell of column A: the grid stands at (10, 65) in the
 # window, its row header is 80 wide, its column header and rows 25 high
 # (the column widths follow the file's contents).
@@ -64,14 +52,14 @@ data="$scratch/files/data.csv"
 printf '1,2,3\n4,5,6\n7,8,9\n' >"$data"
 
 start_program
-open_through_chooser
+open_through_chooser "$data"
 edit_cell 1 "edited"
 save
 [[ $(cat "$data") == $'1,2,3\nedited,5,6\n7,8,9' ]] || fail "the saved file does not hold the edit"
 quit_through_menu
 
 start_program
-open_through_chooser
+open_through_chooser "$data"
 edit_cell 2 "again"
 save
 quit_through_menu

@@ -24,12 +24,7 @@ pid=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Empty [0-9]+$' | head -n1) ||
   fail "no empty window after start"
 
-xdotool mousemove --window "$window" 400 300 click 1
-xdotool key ctrl+o
-answer_file_chooser "Pick a file" "$data"
-wait_for title_shown '^data\.csv$' || fail "data.csv did not open"
-window=$(title_shown '^data\.csv$' | head -n1)
-xdotool windowfocus --sync "$window"
+open_through_chooser "$data"
 
 # The toolbar starts at (20, 25) with 28-pixel buttons 6 apart; the seventh
 # is "Add Column Left". The new column 0 takes the first column's width,

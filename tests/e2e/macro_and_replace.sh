@@ -27,18 +27,20 @@ title_shown() { xdotool search --onlyvisible --name "$1"; }
 window_titled() {
   timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1 || fail "no window titled '$1'"
 }
+# Ctrl+S in the document window; $1 says what is being saved.
+save() {
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove --window "$window" 400 300 click 1
+  xdotool key ctrl+s
+  wait_for title_shown '^data\.csv$' || fail "Ctrl+S did not save $1"
+}
 file_is() { [[ $(cat "$data") == "$1" ]]; }
 
 HOME="$home" USERPROFILE= "$program" 2>"$scratch/stderr.txt" &
 pid=$!
 window=$(window_titled '^Empty [0-9]+$')
 
-xdotool mousemove --window "$window" 400 300 click 1
-xdotool key ctrl+o
-answer_file_chooser "Pick a file" "$data"
-wait_for title_shown '^data\.csv$' || fail "data.csv did not open"
-window=$(title_shown '^data\.csv$' | head -n1)
-xdotool windowfocus --sync "$window"
+open_through_chooser "$data"
 
 # Macro > Execute Macro; "+" stands at the left of the toolbar under the list.
 xdotool mousemove --window "$window" 400 300 click 1
@@ -62,10 +64,7 @@ xdotool mousemove --window "$macro" 80 100 click 1
 xdotool key Escape
 wait_for bash -c "! xdotool search --onlyvisible --name '^Macro\$'" || fail "the macro window did not close"
 
-xdotool windowfocus --sync "$window"
-xdotool mousemove --window "$window" 400 300 click 1
-xdotool key ctrl+s
-wait_for title_shown '^data\.csv$' || fail "Ctrl+S did not save the macro's work"
+save "the macro's work"
 file_is $'2,alpha\n4,beta\n6,gamma' || fail "the macro did not double the first column"
 
 # Data > Find: "Find:" at (120, 20), "Replace:" at (120, 70), "Replace All" at (380, 250).
@@ -81,15 +80,11 @@ wait_for title_shown '^data\.csv \*$' || fail "Replace All did not mark the wind
 xdotool key Escape
 wait_for bash -c "! xdotool search --onlyvisible --name '^Find and Replace\$'" || fail "the Find window did not close"
 
-xdotool windowfocus --sync "$window"
-xdotool mousemove --window "$window" 400 300 click 1
-xdotool key ctrl+s
-wait_for title_shown '^data\.csv$' || fail "Ctrl+S did not save the replacement"
+save "the replacement"
 file_is $'2,alpha\n4,BETA\n6,gamma' || fail "Replace All did not replace the word"
 xdotool key ctrl+z
 wait_for title_shown '^data\.csv \*$' || fail "Ctrl+Z did not undo the replacement"
-xdotool key ctrl+s
-wait_for title_shown '^data\.csv$' || fail "Ctrl+S after the undo did not save"
+save "after the undo"
 file_is $'2,alpha\n4,beta\n6,gamma' || fail "the undo did not bring the word back"
 
 # File > Quit: the File menu's title at the left end of the menu bar.

@@ -39,6 +39,21 @@ pixel() {
   convert "$shot" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1
 }
 
+# File > Open (Ctrl+O) from $window with the chooser answered by the path
+# $1; afterwards $window is the window titled with the file's name, focused.
+open_through_chooser() {
+  local title
+  title="^$(basename "$1" | sed 's/[.[*^$]/\\&/g')\$"
+  xdotool mousemove --window "$window" 400 300 click 1
+  xdotool key ctrl+o
+  answer_file_chooser "Pick a file" "$1"
+  wait_for xdotool search --onlyvisible --name "$title" || fail "$1 did not open"
+  window=$(xdotool search --onlyvisible --name "$title" | head -n1)
+  # The chooser held the keyboard focus; without a window manager nobody
+  # hands it back.
+  xdotool windowfocus --sync "$window"
+}
+
 # Answers the real file chooser titled $1 by typing the path $2.
 answer_file_chooser() {
   local chooser

@@ -7,9 +7,8 @@
 
 #include "ui/app/themes.h"
 #include "ui/data/find_window.h"
-#include "ui/edit/undo_history.h"
 #include "ui/support/find_window_support.h"
-#include "ui/support/saving_test_support.h"
+#include "ui/support/table_command_support.h"
 
 namespace {
 
@@ -23,11 +22,18 @@ const std::vector<std::vector<std::string>> kFruit = {
     {"date", "fig", "melon"},
 };
 
-std::string newestUndo(const CsvWindow& record) {
-  return record.undoHistory.empty() ? "" : record.undoHistory.back().description();
+void pressFindNext() { app.findNextButton->do_callback(); }
+
+// The status line starts with prefix (the engine's messages go on).
+void expectStatus(const std::string& prefix, const std::string& name) {
+  EXPECT_EQ(findStatus().substr(0, prefix.size()), prefix) << name << ": " << findStatus();
 }
 
-void pressFindNext() { app.findNextButton->do_callback(); }
+// Finding and flagging record nothing in the history and leave no mark.
+void expectNothingRecorded(const CsvWindow& record, const std::string& name) {
+  EXPECT_TRUE(record.undoHistory.empty()) << name;
+  EXPECT_FALSE(record.isModified()) << name;
+}
 
 TEST(FindNext, SearchesTheSelectionOrTheWholeTableFromTheLastHit) {
   struct Case {
@@ -51,16 +57,13 @@ TEST(FindNext, SearchesTheSelectionOrTheWholeTableFromTheLastHit) {
   };
   for (const Case& c : cases) {
     TestWindows opened;
-    CsvWindow& record = opened.open();
-    fillTable(record, kFruit);
-    record.grid->setSelection(c.selection[0], c.selection[1], c.selection[2], c.selection[3]);
+    CsvWindow& record = documentWith(opened, kFruit, c.selection);
     record.setLastMatch(c.lastHit.first, c.lastHit.second);
     fillSearchFields(c.fields);
     pressFindNext();
     EXPECT_EQ(record.lastMatch(), c.expected) << c.name;
-    EXPECT_EQ(findStatus().substr(0, c.status.size()), c.status) << c.name << ": " << findStatus();
-    EXPECT_TRUE(record.undoHistory.empty()) << c.name;
-    EXPECT_FALSE(record.isModified()) << c.name;
+    expectStatus(c.status, c.name);
+    expectNothingRecorded(record, c.name);
   }
 }
 
@@ -147,21 +150,15 @@ TEST(Replace, ReplacesInTheHitAndFindsTheNextOne) {
   };
   for (const Case& c : cases) {
     TestWindows opened;
-    CsvWindow& record = opened.open();
-    fillTable(record, before);
-    record.grid->setSelection(c.selection[0], c.selection[1], c.selection[2], c.selection[3]);
+    CsvWindow& record = documentWith(opened, before, c.selection);
     record.setLastMatch(c.lastHit.first, c.lastHit.second);
     fillSearchFields(c.fields);
     app.replaceButton->do_callback();
     EXPECT_EQ(tableRows(*record.table), c.after) << c.name;
     EXPECT_EQ(record.lastMatch(), c.hitAfter) << c.name;
-    EXPECT_EQ(findStatus().substr(0, c.status.size()), c.status) << c.name << ": " << findStatus();
+    expectStatus(c.status, c.name);
     // Also when nothing matched: the entry and the mark are recorded before the replacing.
-    EXPECT_EQ(newestUndo(record), "Replace") << c.name;
-    EXPECT_TRUE(record.isModified()) << c.name;
-    undoCB(nullptr, nullptr);
-    EXPECT_EQ(tableRows(*record.table), before) << c.name;
-    EXPECT_FALSE(record.isModified()) << c.name;
+    expectUndoBringsBack(record, before, "Replace", c.name);
   }
 }
 
@@ -203,18 +200,13 @@ TEST(ReplaceAll, ReplacesInEveryCellOfTheSelectionWithOneUndoEntry) {
   };
   for (const Case& c : cases) {
     TestWindows opened;
-    CsvWindow& record = opened.open();
-    fillTable(record, before);
-    record.grid->setSelection(c.selection[0], c.selection[1], c.selection[2], c.selection[3]);
+    CsvWindow& record = documentWith(opened, before, c.selection);
     fillSearchFields(c.fields);
     app.replaceAllButton->do_callback();
     EXPECT_EQ(tableRows(*record.table), c.after) << c.name;
-    EXPECT_EQ(findStatus().substr(0, c.status.size()), c.status) << c.name << ": " << findStatus();
+    expectStatus(c.status, c.name);
     EXPECT_EQ(record.undoHistory.size(), 1u) << c.name;
-    EXPECT_EQ(newestUndo(record), "Replace All") << c.name;
-    EXPECT_TRUE(record.isModified()) << c.name;
-    undoCB(nullptr, nullptr);
-    EXPECT_EQ(tableRows(*record.table), before) << c.name;
+    expectUndoBringsBack(record, before, "Replace All", c.name);
   }
 }
 
@@ -259,17 +251,13 @@ TEST(FlagMatchingRows, FlagsAndUnflagsEachRowOnceWithoutAnUndoEntry) {
   };
   for (const Case& c : cases) {
     TestWindows opened;
-    CsvWindow& record = opened.open();
-    fillTable(record, {{"hit", "hit"}, {"no", "no"}, {"no", "no"}, {"hit", "no"}});
-    for (int row : c.flaggedBefore) record.table->setRowFlag(row, true);
-    record.grid->setSelection(c.selection[0], c.selection[1], c.selection[2], c.selection[3]);
+    CsvWindow& record =
+        documentWith(opened, {{"hit", "hit"}, {"no", "no"}, {"no", "no"}, {"hit", "no"}}, c.selection, c.flaggedBefore);
     fillSearchFields(c.fields);
     const_cast<My_Fl_Button*>(c.button)->do_callback();
-    const std::vector<int> flagged(record.table->flaggedRows.begin(), record.table->flaggedRows.end());
-    EXPECT_EQ(flagged, c.flaggedAfter) << c.name;
-    EXPECT_EQ(findStatus().substr(0, c.status.size()), c.status) << c.name << ": " << findStatus();
-    EXPECT_TRUE(record.undoHistory.empty()) << c.name;
-    EXPECT_FALSE(record.isModified()) << c.name;
+    EXPECT_EQ(flaggedRowsOf(*record.table), c.flaggedAfter) << c.name;
+    expectStatus(c.status, c.name);
+    expectNothingRecorded(record, c.name);
   }
 }
 

@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "table/file_test_helpers.h"
-#include "ui/edit/undo_history.h"
 #include "ui/macro/macro_store.h"
 #include "ui/support/macro_window_support.h"
-#include "ui/support/saving_test_support.h"
+#include "ui/support/table_command_support.h"
 
 namespace {
 
@@ -155,9 +154,7 @@ TEST(MacroWindow, ExecuteRunsAgainstTheCurrentTableAndUndoesOnlyWrites) {
   };
   for (const RunCase& c : cases) {
     TestWindows opened;
-    CsvWindow& record = opened.open();
-    fillTable(record, before);
-    record.grid->setSelection(1, 0, 2, 1);
+    CsvWindow& record = documentWith(opened, before, {1, 0, 2, 1});
     storeMacro("run", c.script);
     app.currentMacroName = "run";
     std::string output;
@@ -176,12 +173,7 @@ TEST(MacroWindow, ExecuteRunsAgainstTheCurrentTableAndUndoesOnlyWrites) {
     EXPECT_EQ(record.undoHistory.size(), c.undoEntry ? 1u : 0u) << c.name;
     EXPECT_EQ(record.isModified(), c.undoEntry) << c.name;
     EXPECT_EQ(record.hasContent(), c.undoEntry) << c.name;
-    if (c.undoEntry) {
-      EXPECT_EQ(record.undoHistory.back().description(), "Execute Macro") << c.name;
-      undoCB(nullptr, nullptr);
-      EXPECT_EQ(tableRows(*record.table), before) << c.name;
-      EXPECT_FALSE(record.isModified()) << c.name;
-    }
+    if (c.undoEntry) expectUndoBringsBack(record, before, "Execute Macro", c.name);
   }
 }
 

@@ -3,6 +3,8 @@
 // history and grid show, and a probe of the long-operation bracket.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <FL/Fl.H>
 
 #include <functional>
@@ -14,6 +16,7 @@
 #include "ui/app/themes.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
+#include "ui/edit/undo_history.h"
 #include "ui/support/saving_test_support.h"
 #include "ui/widgets/widgets.h"
 
@@ -42,6 +45,17 @@ inline CsvWindow& documentWith(TestWindows& opened, const Cells& rows, const std
 // The description of the newest undo entry, "" when there is none.
 inline std::string newestUndo(const CsvWindow& record) {
   return record.undoHistory.empty() ? "" : record.undoHistory.back().description();
+}
+
+// The newest undo entry is undoText and the window is marked modified; one
+// undo step brings the rows back and clears the mark.
+inline void expectUndoBringsBack(CsvWindow& record, const Cells& before, const std::string& undoText,
+                                 const std::string& name) {
+  EXPECT_EQ(newestUndo(record), undoText) << name;
+  EXPECT_TRUE(record.isModified()) << name;
+  undoCB(nullptr, nullptr);
+  EXPECT_EQ(tableRows(*record.table), before) << name;
+  EXPECT_FALSE(record.isModified()) << name;
 }
 
 // Everything of a document that a command may change and its undo must bring back.
