@@ -12,9 +12,13 @@ bool SafeOutputFile::open(const std::string& path) {
   failed_ = false;
   if (path.empty()) return false;
   target_ = resolveLinks(path);
-  if (fileKind(target_) == FileKind::kOther) {
+  const FileKind kind = fileKind(target_);
+  if (kind == FileKind::kOther) {
     // A device or a pipe cannot be replaced, and a folder must not be.
     file_ = openForWriting(target_);
+  } else if (kind == FileKind::kRegular && !mayWriteFile(target_)) {
+    // The rename would replace it all the same: it needs only the folder.
+    return false;
   } else {
     file_ = createFileBeside(target_, temporary_);
   }

@@ -18,7 +18,8 @@ class SafeOutputFile {
 
   // Starts the output for path. A symbolic link is written through: the file
   // it names is replaced and the link stays. A path that names a device or a
-  // pipe is written into directly. False when no output can be started.
+  // pipe is written into directly. False when no output can be started, and
+  // when path names a file that this process may not write.
   bool open(const std::string& path);
 
   // Buffers bytes; a failed write is remembered and makes commit fail.

@@ -29,6 +29,10 @@ std::string resolveLinks(const std::string& path);
 // writing, readable only by its owner; stores its name in createdPath.
 FileHandle createFileBeside(const std::string& target, std::string& createdPath);
 
+// True when this process may write the existing file path (its effective
+// user and groups, as opening it for writing would check).
+bool mayWriteFile(const std::string& path);
+
 // Opens an existing file for writing without replacing it (devices, pipes).
 FileHandle openForWriting(const std::string& path);
 

@@ -84,6 +84,8 @@ FileHandle createFileBeside(const std::string& target, std::string& createdPath)
   return file;
 }
 
+bool mayWriteFile(const std::string& path) { return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
+
 FileHandle openForWriting(const std::string& path) {
   const int file = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   return file < 0 ? kNoFile : file;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +18,22 @@ bool writeThrough(const std::string& path, const std::string& bytes) {
   if (!out.open(path)) return false;
   out.append(bytes);
   return out.commit();
+}
+
+// Runs check in a child process as an ordinary user (when the tests run as
+// root, as user and group 65534, which own folder then); its result, or false
+// when the child did not end normally.
+bool asOrdinaryUser(const ScratchFolder& folder, const std::function<bool()>& check) {
+  const bool root = geteuid() == 0;
+  if (root && chown(folder.path().c_str(), 65534, 65534) != 0) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool isSymlink(const std::string& path) {
@@ -96,6 +114,34 @@ TEST(SafeOutputFile, ReplacingSomeoneElsesFileKeepsItsOwner) {
   ASSERT_EQ(stat(target.c_str(), &status), 0);
   EXPECT_EQ(status.st_uid, 4321u);
   EXPECT_EQ(status.st_gid, 4321u);
+}
+
+TEST(SafeOutputFile, AFileTheUserMayNotWriteIsNotReplaced) {
+  // Guards against a save replacing a read-only file: the rename over it
+  // needs only the folder to be writable, where opening the file for writing
+  // would have failed.
+  ScratchFolder folder;
+  const std::string readOnly = folder.file("read-only.csv");
+  const std::string writable = folder.file("writable.csv");
+  const std::string link = folder.file("link.csv");
+  for (const std::string& path : {readOnly, writable}) {
+    writeWholeFile(path, "old\n");
+    ASSERT_EQ(chmod(path.c_str(), path == readOnly ? 0444 : 0644), 0);
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    }
+  }
+  ASSERT_EQ(symlink("read-only.csv", link.c_str()), 0);
+  EXPECT_TRUE(asOrdinaryUser(folder, [&] {
+    return !writeThrough(readOnly, "new\n") && !writeThrough(link, "new\n") && writeThrough(writable, "new\n");
+  }));
+  EXPECT_EQ(readWholeFile(readOnly), "old\n");
+  EXPECT_EQ(fileModeBits(readOnly), 0444);
+  EXPECT_TRUE(isSymlink(link));
+  EXPECT_EQ(readWholeFile(writable), "new\n");
+  std::vector<std::string> names = folder.names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"link.csv", "read-only.csv", "writable.csv"})) << "no temporary left";
 }
 
 TEST(SafeOutputFile, NewFileGetsTheUsualModeNotThePrivateOneOfTheTemporary) {
