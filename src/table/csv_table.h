@@ -85,7 +85,10 @@ class CsvTable {
 
   // CSV writer. saveCsv returns 0 when written, 1 when it failed (the file
   // cannot be written, or memory ran out); a failed write leaves an existing
-  // file at path untouched and removes what it wrote.
+  // file at path untouched and removes what it wrote. A range reaching past
+  // the table writes the rows there are. The model is busy (modelIsBusy)
+  // for the whole write of saveCsv and exportJson, so that the events their
+  // progress callback lets run keep off the table.
   int saveCsv(const std::string& path, ProgressCallback callback, void* data, bool onlyFlagged, int firstRow,
               int lastRow) const;
   static std::string joinCsvLine(const std::vector<std::string>& cells, CsvDefinition definition);

@@ -1,5 +1,6 @@
 // The CSV writer: a table, a row range or the flagged rows in the table's own
 // format, and the single-line form that the clipboard uses.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -61,6 +62,9 @@ std::string_view byteOrderMark(int32_t encoding) {
 
 int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* data, bool onlyFlagged, int firstRow,
                       int lastRow) const {
+  // The progress callback may let events run: the interface keeps them off
+  // the table while it is written, whatever its size.
+  ModelBusyScope busy;
   // Running out of memory is a failed write like any other: the output
   // file's destructor removes what was written, and the old file stays.
   try {
@@ -89,10 +93,9 @@ bool CsvTable::writeCsv(const std::string& path, ProgressCallback callback, void
   RowCellReader reader(cells);
   const int rows = cells.rowCount();
   const int64_t first = firstRow < 0 ? 0 : firstRow;
-  const int64_t last = firstRow < 0 || lastRow < 0 ? int64_t{rows} - 1 : lastRow;
+  // Only rows that exist are written, also when the range reaches past them.
+  const int64_t last = std::min<int64_t>(firstRow < 0 || lastRow < 0 ? int64_t{rows} - 1 : lastRow, rows - 1);
   if (writeRowsOnWorkers(first, last)) {
-    // The workers read the table, so nothing may change it meanwhile.
-    ModelBusyScope busy;
     const bool encoded = writeRowsInParallel(
         out, first, last,
         [&](int64_t begin, int64_t end, std::string& bytes) {

@@ -182,7 +182,9 @@ class JsonRowWriter {
 }  // namespace
 
 int CsvTable::exportJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes) const {
-  // Running out of memory fails the export as the CSV writer's write fails.
+  // As the CSV writer: events the progress callback lets run stay off the
+  // table, and running out of memory fails the export.
+  ModelBusyScope busy;
   try {
     return writeJson(path, callback, data, detectTypes) ? 0 : 1;
   } catch (const std::bad_alloc&) {
@@ -199,8 +201,6 @@ bool CsvTable::writeJson(const std::string& path, ProgressCallback callback, voi
   const int columns = cells.columnCount();
   std::string line = "[";
   if (writeRowsOnWorkers(0, int64_t{rows} - 1)) {
-    // The workers read the table, so nothing may change it meanwhile.
-    ModelBusyScope busy;
     out.append(line);
     const bool encoded = writeRowsInParallel(
         out, 0, int64_t{rows} - 1,

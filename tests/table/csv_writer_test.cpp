@@ -9,6 +9,7 @@
 #include "small_tables.h"
 #include "table/csv_line_encoder.h"
 #include "table/csv_table.h"
+#include "table/model_hooks.h"
 
 namespace {
 CsvDefinition definitionWith(char delimiter, char escape, int quoting) {
@@ -110,7 +111,9 @@ TEST(CsvWriter, RowRanges) {
       {"a range", 2, 3, "r2\nr3\n"},
       {"no first row writes everything", -1, 1, "r0\nr1\nr2\nr3\nr4\n"},
       {"open end", 3, -1, "r3\nr4\n"},
-      {"past the end gives empty lines", 0, 6, "r0\nr1\nr2\nr3\nr4\n\n\n"},
+      // Guards against lines of empty cells for rows the table does not have.
+      {"past the end writes the rows there are", 3, 6, "r3\nr4\n"},
+      {"wholly past the end writes nothing", 5, 9, ""},
       {"empty range", 4, 3, ""},
   };
   const CsvTable table = columnTable({"r0", "r1", "r2", "r3", "r4"});
@@ -181,6 +184,20 @@ TEST(CsvWriter, ReportsProgressEvery20000Rows) {
     EXPECT_EQ(table.saveCsv(folder.file("out.csv"), ProgressLog::record, &log, !c.flags.empty(), -1, -1), 0);
     EXPECT_EQ(log.texts, c.reports);
   }
+}
+
+TEST(CsvWriter, TheModelIsBusyWhileAWriteReportsProgress) {
+  // Guards against input reaching a table while it is written: the progress
+  // report's event pass let edits through for tables of 10,000 rows or fewer.
+  const CsvTable table = columnTable({"a", "b", "c"});
+  const auto noteBusy = [](const char*, void* data) { *static_cast<bool*>(data) = modelIsBusy(); };
+  ScratchFolder folder;
+  bool busyDuringCsv = false, busyDuringJson = false;
+  ASSERT_EQ(table.saveCsv(folder.file("out.csv"), noteBusy, &busyDuringCsv, false, -1, -1), 0);
+  ASSERT_EQ(table.exportJson(folder.file("out.json"), noteBusy, &busyDuringJson, true), 0);
+  EXPECT_TRUE(busyDuringCsv);
+  EXPECT_TRUE(busyDuringJson);
+  EXPECT_FALSE(modelIsBusy());
 }
 
 TEST(CsvWriter, TableShrinkingDuringProgressStillGivesEveryLine) {

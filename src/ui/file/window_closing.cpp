@@ -3,6 +3,7 @@
 #include <FL/Fl_Window.H>
 
 #include "table/csv_table.h"
+#include "table/model_hooks.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_window.h"
 #include "ui/widgets/dialogs.h"
@@ -67,7 +68,9 @@ void CsvApplication::closeWindow(int index) {
   if (index < 0 || index >= kMaxWindows) return;
   CsvWindow& record = windows[index];
   // The guards come before the question, so that no answer is asked for in vain.
-  if (chooserOpen || !record.isInUse()) return;
+  // A window closed while the model is busy (a save's progress report lets
+  // the close box through) would lose the table under the write.
+  if (chooserOpen || modelIsBusy() || !record.isInUse()) return;
   if (record.hasContent() && record.isModified() && !settleUnsavedChanges(index)) return;
   // The question ran a loop of its own: the record may have gone meanwhile.
   if (!record.isInUse()) return;

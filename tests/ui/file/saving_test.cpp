@@ -513,6 +513,58 @@ TEST(Saving, ProgressGoesToTheStatusLineAndLargeTablesShowTheProcessingWindow) {
   }
 }
 
+// Input that arrives while a write reports its first progress: BackSpace on
+// the selected cells, and the window's close box.
+struct InputDuringWrite {
+  CsvWindow* record;
+  bool sent = false;
+};
+
+void sendInputDuringWrite(void* data) {
+  auto* input = static_cast<InputDuringWrite*>(data);
+  if (input->sent || input->record->statusText != "Saved 0 lines to file.") return;
+  input->sent = true;
+  input->record->grid->take_focus();
+  input->record->grid->setSelection(0, 0, 1, 1);
+  pressKey(input->record->window, FL_BackSpace);
+  Fl::handle(FL_CLOSE, input->record->window);
+}
+
+TEST(Saving, NoInputReachesATableWhileItIsWritten) {
+  // Guards against an edit landing in the middle of a save, which then
+  // reported success for a table that had changed: tables of 10,000 rows or
+  // fewer got no input bracket, and the progress report let events run.
+  struct Case {
+    const char* name;
+    int format;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"CSV", 0, "a,b\nc,d\n"},
+      {"JSON", 1, "[[\"a\",\"b\"],[\"c\",\"d\"]]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindows opened;
+    ScratchFolder folder;
+    CsvWindow& record = opened.open();
+    fillTable(record, {{"a", "b"}, {"c", "d"}});
+    const std::string path = folder.file(c.format == 0 ? "written.csv" : "written.json");
+    record.setPath(folder.file("written.csv"));
+    InputDuringWrite input{&record};
+    Fl::add_check(sendInputDuringWrite, &input);
+    const SaveRun run = runSave(record, c.format == 1, c.format, false, {path});
+    Fl::remove_check(sendInputDuringWrite, &input);
+    EXPECT_TRUE(input.sent) << "the write reported progress";
+    EXPECT_TRUE(run.written);
+    EXPECT_TRUE(run.dialogs.empty());
+    EXPECT_TRUE(record.isInUse()) << "the close box did nothing during the write";
+    EXPECT_EQ(record.table->getRowCells(0), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(record.table->getRowCells(1), (std::vector<std::string>{"c", "d"}));
+    EXPECT_EQ(readWholeFile(path), c.expected);
+  }
+}
+
 TEST(Saving, ClosingAModifiedWindowSavesOnYesAndStaysOpenWhenTheSaveFails) {
   struct Case {
     const char* name;
