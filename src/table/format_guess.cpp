@@ -10,7 +10,6 @@
 #include "table/utf8_validity.h"
 
 namespace {
-constexpr int64_t kUtf8TestLimitBytes = 209715200;
 constexpr int32_t kGuessRecords = 10;
 
 void rewind(std::istream& input) {
@@ -98,6 +97,8 @@ void scoreCandidate(FormatCandidate& candidate, const std::string& text) {
 }
 }  // namespace
 
+bool utf8TestCovers(int64_t fileSize) { return fileSize < kUtf8TestLimitBytes; }
+
 EncodingGuess detectEncoding(std::istream& input, int64_t fileSize) {
   rewind(input);
   EncodingGuess guess;
@@ -105,7 +106,7 @@ EncodingGuess detectEncoding(std::istream& input, int64_t fileSize) {
     BlockInput in(input);
     in.refill();
     guess = markOf(reinterpret_cast<const unsigned char*>(in.data()), std::min<size_t>(in.end, 4));
-    if (fileSize < kUtf8TestLimitBytes && streamIsValidUtf8(in)) guess.encoding = kEncodingUtf8;
+    if (utf8TestCovers(fileSize) && streamIsValidUtf8(in)) guess.encoding = kEncodingUtf8;
     if (in.failed()) return guess;  // the stream keeps its badbit
   }
   rewind(input);

@@ -29,6 +29,13 @@ struct EncodingGuess {
 // candidate parses its first ten records from them.
 constexpr size_t kGuessPrefixBytes = size_t(4) << 20;
 
+// Files from this size on are not tested for UTF-8: the test would read
+// them whole before the real read.
+constexpr int64_t kUtf8TestLimitBytes = 209715200;
+// True when detectEncoding tests the whole content of a file of this size
+// (a negative size, unknown, included).
+bool utf8TestCovers(int64_t fileSize);
+
 // Byte-order mark, then (for files under 209715200 bytes, a negative size
 // included) a UTF-8 validity test of the whole content, read in blocks.
 // Leaves the stream cleared at position 0.

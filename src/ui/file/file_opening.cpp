@@ -123,11 +123,17 @@ bool CsvWindow::openFile(std::string filePath, bool withFormat, bool reopen) {
   app.setCurrentWindow(self);
   CsvDefinition definition;
   float confidence = 0;
-  if (!openForReading(filePath, input) || !guessFormat(input, fileSize(filePath), definition, confidence)) {
+  const int64_t size = fileSize(filePath);
+  if (!openForReading(filePath, input) || !guessFormat(input, size, definition, confidence)) {
     tell("Could not open file!");
     return false;
   }
   if (definition.encoding == kEncodingNone || confidence < kSureGuess || withFormat) {
+    // A file that failed the UTF-8 test is single-byte text most likely, and
+    // Windows-1252 reads every Latin 1 letter the same: offered UTF-8, a
+    // confirmed dialog would turn every accent into U+FFFD, and the next save
+    // would write that. An untested file (too large) keeps UTF-8.
+    if (definition.encoding == kEncodingNone && utf8TestCovers(size)) definition.encoding = kEncodingWindows1252;
     definition = csvTypeDialog(definition, &input, "Open");
     if (definition.cancelled) return false;
     app.setCurrentWindow(self);

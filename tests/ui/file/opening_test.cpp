@@ -12,6 +12,7 @@
 #include "support/read_failure_shim.h"
 #include "ui/support/opening_support.h"
 #include "table/csv_definition.h"
+#include "table/format_guess.h"
 #include "text/encoding.h"
 #include "text/text_helpers.h"
 #include "ui/file/csv_type_dialog.h"
@@ -132,9 +133,11 @@ TEST(Opening, SingleByteTextAsksForTheEncodingWithAPreview) {
     writeWholeFile(path, c.bytes);
     TestWindows opened;
     CsvWindow& record = opened.open();
-    std::string previewFirst, previewChosen;
+    std::string previewFirst, previewAsUtf8, previewChosen;
     ScriptedDialogs dialogs({[&](Fl_Window* dialog) {
       if (const CsvTable* preview = previewTable(dialog)) previewFirst = preview->getCell(1, 1);
+      pickChoice(dialog, "Encoding: ", "UTF-8");
+      if (const CsvTable* preview = previewTable(dialog)) previewAsUtf8 = preview->getCell(1, 1);
       pickChoice(dialog, "Encoding: ", c.item);
       if (const CsvTable* preview = previewTable(dialog)) previewChosen = preview->getCell(1, 1);
       press("Open")(dialog);
@@ -142,12 +145,65 @@ TEST(Opening, SingleByteTextAsksForTheEncodingWithAPreview) {
     openThroughMenu(path);
     ASSERT_EQ(dialogs.seen.size(), 1u) << c.name;
     EXPECT_EQ(dialogs.seen[0].title, "Choose CSV Type") << c.name;
-    EXPECT_NE(previewFirst, c.cityInFile) << c.name << ": read as UTF-8 the preview shows broken letters";
+    EXPECT_EQ(previewFirst, c.cityInFile) << c.name << ": Windows 1252, offered first, reads the letters";
+    EXPECT_NE(previewAsUtf8, c.cityInFile) << c.name << ": read as UTF-8 the preview shows broken letters";
     EXPECT_EQ(previewChosen, c.cityInFile) << c.name << ": the preview follows the chosen encoding";
     ASSERT_EQ(recordShowing(path), &record) << c.name;
     EXPECT_EQ(record.table->getDefinition().encoding, c.code) << c.name;
     EXPECT_EQ(record.table->getCell(0, 1), c.cityInFile) << c.name;
   }
+}
+
+// The item the type dialog's Encoding choice shows.
+std::string shownEncoding(Fl_Window* dialog) {
+  const Fl_Choice* choice = findChild<Fl_Choice>(dialog, "Encoding: ");
+  return choice && choice->text() ? choice->text() : "";
+}
+
+TEST(Opening, AFileThatFailsTheUtf8TestIsOfferedAsWindows1252AndSavedAsItCame) {
+  // Guards against a Latin-1 file losing its accents: the dialog offered
+  // UTF-8, Enter read every accented byte as U+FFFD, and Save wrote that.
+  ScratchFolder folder;
+  const std::string path = folder.file("latin1.csv");
+  const std::string bytes = "name;city\n\xC9mile;Besan\xE7on\nZo\xEB;Li\xE8ge\n";
+  writeWholeFile(path, bytes);
+  TestWindows opened;
+  CsvWindow& record = opened.open();
+  std::string offered;
+  ScriptedDialogs dialogs({[&](Fl_Window* dialog) {
+    offered = shownEncoding(dialog);
+    pressEnter(dialog);
+  }});
+  openThroughMenu(path);
+  ASSERT_EQ(recordShowing(path), &record);
+  EXPECT_EQ(offered, "Windows 1252");
+  EXPECT_EQ(record.table->getDefinition().encoding, kEncodingWindows1252);
+  EXPECT_EQ(record.table->getRowCells(0), (std::vector<std::string>{"\xC3\x89mile", "Besan\xC3\xA7on"}));
+  ScriptedDialogs saving;
+  ASSERT_TRUE(app.saveFile(opened.indexOf(record), false, 0, false));
+  EXPECT_EQ(readWholeFile(path), bytes);
+}
+
+TEST(Opening, AFileTooLargeForTheUtf8TestIsOfferedAsUtf8) {
+  // The test is skipped from 200 MB on: nothing says the file is not UTF-8.
+  ScratchFolder folder;
+  const std::string path = folder.file("large.csv");
+  std::string lines;
+  for (int i = 0; i < 30; ++i) lines += "caf\xE9;" + std::to_string(i) + "\n";
+  writeWholeFile(path, lines);
+  // The rest of the file is a hole: it reads as NUL bytes and takes no disk.
+  ASSERT_EQ(truncate(path.c_str(), kUtf8TestLimitBytes + 1), 0);
+  TestWindows opened;
+  opened.open();
+  std::string offered;
+  ScriptedDialogs dialogs({[&](Fl_Window* dialog) {
+    offered = shownEncoding(dialog);
+    closeBox(dialog);
+  }});
+  openThroughMenu(path);
+  ASSERT_EQ(dialogs.seen.size(), 1u);
+  EXPECT_EQ(dialogs.seen[0].title, "Choose CSV Type");
+  EXPECT_EQ(offered, "UTF-8");
 }
 
 TEST(Opening, OpenWithFormatAsksAndACancelledDialogChangesNothing) {
