@@ -9,6 +9,7 @@
 
 #include "file_test_helpers.h"
 #include "small_tables.h"
+#include "support/read_back.h"
 #include "table/csv_reader.h"
 #include "table/csv_table.h"
 #include "text/encoding.h"
@@ -32,25 +33,8 @@ std::vector<std::string> piecesFor(int32_t encoding) {
   return pieces;
 }
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
-// The reader joins the lines of a quoted field with LF: the byte encodings
-// end a line at CR LF and at a lone CR, UTF-16 only at LF (dropping a CR
-// before it), so those are the line breaks a cell comes back with.
-std::string asReadBack(const std::string& cell, int32_t encoding) {
-  const std::string unified = replaceAll(cell, "\r\n", "\n");
-  const bool utf16 = encoding == kEncodingUtf16Le || encoding == kEncodingUtf16Be;
-  return utf16 ? unified : replaceAll(unified, "\r", "\n");
-}
-
 Rows readBack(const std::string& bytes, CsvDefinition definition) {
-  const bool utf16 = definition.encoding == kEncodingUtf16Le || definition.encoding == kEncodingUtf16Be;
-  definition.skipBytes = utf16 ? 2 : 0;
+  definition.skipBytes = isUtf16(definition.encoding) ? 2 : 0;
   std::istringstream input(bytes);
   CsvRowStore store;
   CsvLineParser().readCsv(input, store, definition, 0, true);
@@ -158,22 +142,6 @@ std::string arbitraryCell(std::mt19937& random) {
     }
   }
   return cell;
-}
-
-bool isUtf16(int32_t encoding) { return encoding == kEncodingUtf16Le || encoding == kEncodingUtf16Be; }
-
-// What the reader gives back for a cell the table holds: the byte encodings
-// end lines at CR LF, CR and LF and drop NUL bytes (line ends are found on
-// the bytes of the file, before they are decoded); UTF-16 keeps both.
-std::string readBackOfStored(const std::string& cell, int32_t encoding) {
-  if (isUtf16(encoding)) return asReadBack(cell, encoding);
-  const bool singleByte = encoding == kEncodingLatin1 || encoding == kEncodingWindows1252;
-  std::string bytes = singleByte ? CsvTable::encodeForOutput(cell, encoding) : cell;
-  bytes = asReadBack(bytes, encoding);
-  bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
-  if (encoding == kEncodingLatin1) return latin1ToUtf8(bytes);
-  if (encoding == kEncodingWindows1252) return windows1252ToUtf8(bytes);
-  return bytes;
 }
 }  // namespace
 
