@@ -11,9 +11,11 @@ constexpr int32_t kWritableEncodings[] = {kEncodingUtf8, kEncodingUtf16Le, kEnco
                                           kEncodingWindows1252};
 
 // The guessed format with the detected encoding; false when reading failed.
-bool guessFormat(std::istream& input, int64_t size, CsvFormatGuess& guess) {
+bool guessFormat(std::istream& input, int64_t size, CsvFormatGuess& guess, double& detectSeconds) {
   guess = guessCsvDefinition(input);
+  const auto start = std::chrono::steady_clock::now();
   const EncodingGuess encoding = detectEncoding(input, size);
+  detectSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   guess.definition.encoding = encoding.encoding;
   guess.definition.skipBytes = encoding.bomLength;
   return !input.bad();
@@ -56,7 +58,7 @@ bool openTable(const std::string& path, int32_t undetected, CsvTable& table, Ope
     error = "cannot be opened for reading";
     return false;
   }
-  if (!guessFormat(input, fileSize(path), opened.guess)) {
+  if (!guessFormat(input, fileSize(path), opened.guess, opened.detectSeconds)) {
     error = "read error";
     return false;
   }

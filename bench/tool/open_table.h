@@ -12,7 +12,8 @@
 struct OpenedTable {
   CsvFormatGuess guess;  // the guessed format, with the encoding and mark length it was read with
   FieldCountHistogram histogram;
-  double readSeconds = 0;  // the read alone, without guessing
+  double readSeconds = 0;    // the read alone, without guessing
+  double detectSeconds = 0;  // the encoding detection (its UTF-8 test) alone
 };
 
 // The encodings a table can be written in, by the names encodingName gives.

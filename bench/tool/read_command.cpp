@@ -25,10 +25,11 @@ int runRead(const std::vector<std::string>& arguments) {
     return 1;
   }
   const CsvDefinition& definition = opened.guess.definition;
-  std::printf("encoding=%s delimiter=%s escape=%s confidence=%g rows=%d columns=%d lengths=%zu seconds=%.3f\n",
-              encodingName(definition.encoding).c_str(), delimiterName(definition.delimiter).c_str(),
-              definition.escape == '\\' ? "backslash" : "quote", static_cast<double>(opened.guess.confidence),
-              table.rowCount(), table.columnCount(), opened.histogram.size(), opened.readSeconds);
+  std::printf(
+      "encoding=%s delimiter=%s escape=%s confidence=%g rows=%d columns=%d lengths=%zu detect=%.3f seconds=%.3f\n",
+      encodingName(definition.encoding).c_str(), delimiterName(definition.delimiter).c_str(),
+      definition.escape == '\\' ? "backslash" : "quote", static_cast<double>(opened.guess.confidence),
+      table.rowCount(), table.columnCount(), opened.histogram.size(), opened.detectSeconds, opened.readSeconds);
   printFreeTimes(table);
   return 0;
 }

@@ -102,7 +102,7 @@ FieldCountHistogram CsvLineParser::readCsv(std::istream& input, CsvRowStore& row
   PieceJoin join(rows, settings, continuing == 1 ? &pending : nullptr);
   continuing = 0;
   pending.clear();
-  PieceReader reader(input, definition.encoding, workPerTask(kPieceBytes));
+  PieceReader reader(input, workPerTask(kPieceBytes), PieceEnd::kLine, definition.encoding);
   try {
     InputPiece piece;
     reader.next(piece);

@@ -5,9 +5,10 @@
 
 #include "table/csv_definition.h"
 #include "table/csv_line_source.h"
+#include "table/utf8_validity.h"
 
-PieceReader::PieceReader(std::istream& input, int32_t encoding, size_t pieceBytes)
-    : input_(input), encoding_(encoding), pieceBytes_(std::max<size_t>(pieceBytes, 1)) {}
+PieceReader::PieceReader(std::istream& input, size_t pieceBytes, PieceEnd end, int32_t encoding)
+    : input_(input), pieceBytes_(std::max<size_t>(pieceBytes, 1)), end_(end), encoding_(encoding) {}
 
 namespace {
 void reserve(InputPiece& piece, size_t needed) {
@@ -29,6 +30,7 @@ void PieceReader::readMore(InputPiece& piece, size_t count) {
 
 size_t PieceReader::lastLineEnd(const InputPiece& piece, size_t from) const {
   const char* bytes = piece.data();
+  if (end_ == PieceEnd::kUtf8Sequence) return utf8SequenceBoundary(std::string_view(bytes, piece.size));
   if (encoding_ == kEncodingUtf16Le || encoding_ == kEncodingUtf16Be) {
     // Pieces begin on a unit; a line ends after the unit 000A.
     const size_t low = encoding_ == kEncodingUtf16Le ? 0 : 1;

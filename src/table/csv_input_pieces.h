@@ -7,6 +7,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Bytes of a piece; a buffer is reused from piece to piece.
 struct InputPiece {
@@ -18,18 +19,27 @@ struct InputPiece {
   const char* data() const { return buffer.get(); }
 };
 
+// Where pieces end.
+enum class PieceEnd {
+  kLine,          // after a line end of the encoding
+  kUtf8Sequence,  // between UTF-8 sequences
+};
+
 class PieceReader {
  public:
   // Pieces of about pieceBytes of the stream, from its current position.
-  PieceReader(std::istream& input, int32_t encoding, size_t pieceBytes);
+  PieceReader(std::istream& input, size_t pieceBytes, PieceEnd end, int32_t encoding = 0);
 
-  // Reads the next piece into piece. Each piece begins at the start of a
-  // line and ends after the last line end of at least pieceBytes bytes (a
-  // longer line makes a longer piece; a CR at the very end waits for the
-  // next piece, which may begin with its LF); the last piece holds the rest
-  // and may be empty. Not to be called after the last piece. Throws
-  // std::bad_alloc when memory runs out.
+  // Reads the next piece into piece. Each piece of lines begins at the start
+  // of a line and ends after the last line end of at least pieceBytes bytes
+  // (a longer line makes a longer piece; a CR at the very end waits for the
+  // next piece, which may begin with its LF); a text in an encoding without
+  // lines, and a piece of UTF-8 sequences, may end anywhere but inside a
+  // sequence. The last piece holds the rest and may be empty. Not to be
+  // called after the last piece. Throws std::bad_alloc when memory runs out.
   void next(InputPiece& piece);
+  // Bytes taken from the stream already, which the next piece begins with.
+  void carry(std::string_view bytes) { tail_.assign(bytes); }
 
   // Reading the stream failed: the last piece ends where the failure was,
   // and the stream has badbit set.
@@ -44,8 +54,9 @@ class PieceReader {
   size_t lastLineEnd(const InputPiece& piece, size_t from) const;
 
   std::istream& input_;
-  int32_t encoding_;
   size_t pieceBytes_;
+  PieceEnd end_;
+  int32_t encoding_;
   std::string tail_;  // bytes after the previous piece's cut
   bool failed_ = false;
   bool exhausted_ = false;

@@ -1,15 +1,21 @@
 #include "table/format_guess.h"
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "table/csv_input_pieces.h"
 #include "table/csv_line_source.h"
 #include "table/csv_reader.h"
 #include "table/memory_stream.h"
 #include "table/utf8_validity.h"
+#include "table/worker_threads.h"
 
 namespace {
+// Bytes a worker tests at a time.
+constexpr size_t kUtf8PieceBytes = size_t(1) << 20;
 constexpr int32_t kGuessRecords = 10;
 
 void rewind(std::istream& input) {
@@ -30,29 +36,54 @@ EncodingGuess markOf(const unsigned char* b, size_t n) {
   return {kEncodingNone, 0};
 }
 
-// Where a block may be cut without splitting a UTF-8 sequence: before the
-// lead byte of a sequence that may still be incomplete.
-size_t sequenceBoundary(std::string_view bytes) {
-  size_t cut = bytes.size();
-  size_t back = 0;
-  while (cut > 0 && back < 3 && (static_cast<unsigned char>(bytes[cut - 1]) & 0xC0) == 0x80) {
-    --cut;
-    ++back;
+// The UTF-8 test of start and the rest of the stream, in pieces cut between
+// sequences; on workers when the stream holds more than one piece. False
+// also when memory for the pieces ran out.
+bool streamIsValidUtf8(std::istream& input, std::string_view start) {
+  PieceReader reader(input, workPerTask(kUtf8PieceBytes), PieceEnd::kUtf8Sequence);
+  reader.carry(start);
+  std::vector<InputPiece> slots(1);
+  try {
+    reader.next(slots[0]);
+    if (slots[0].last || workerThreads() < 2) {
+      for (InputPiece& piece = slots[0];; reader.next(piece)) {
+        if (!isValidUtf8(std::string_view(piece.data(), piece.size))) return false;
+        if (piece.last) return true;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  if (cut > 0 && static_cast<unsigned char>(bytes[cut - 1]) >= 0xC0) --cut;
-  return cut;
-}
-
-// The UTF-8 test over the whole stream, one block at a time from the bytes
-// in already; the bytes of a sequence cut by a block's end wait for the next.
-bool streamIsValidUtf8(BlockInput& in) {
-  for (;;) {
-    const std::string_view block(in.data() + in.position, in.end - in.position);
-    const size_t cut = sequenceBoundary(block);
-    if (!isValidUtf8(block.substr(0, cut))) return false;
-    in.position += cut;
-    if (!in.refill()) return isValidUtf8(std::string_view(in.data() + in.position, in.end - in.position));
-  }
+  // Task i tests the piece in slot i % slots; a piece is taken only once
+  // the one before it in its slot was reported.
+  const size_t ahead = 2 * static_cast<size_t>(workerThreads());
+  slots.resize(ahead + 1);
+  std::vector<char> invalid(slots.size(), 0);
+  std::atomic<bool> found{false};
+  bool lastTaken = false;
+  runTakenTasksInOrder(
+      [&](size_t task) {
+        if (lastTaken || found.load()) return false;
+        InputPiece& piece = slots[task % slots.size()];
+        invalid[task % slots.size()] = 0;
+        try {
+          if (task > 0) reader.next(piece);
+        } catch (const std::bad_alloc&) {
+          invalid[task % slots.size()] = 1;
+          piece.last = true;
+        }
+        lastTaken = piece.last;
+        return true;
+      },
+      [&](size_t task, size_t) {
+        const InputPiece& piece = slots[task % slots.size()];
+        if (!invalid[task % slots.size()] && !isValidUtf8(std::string_view(piece.data(), piece.size))) {
+          invalid[task % slots.size()] = 1;
+        }
+        if (invalid[task % slots.size()]) found.store(true);
+      },
+      [](size_t) {}, [] {}, ahead);
+  return !found.load();
 }
 
 std::string readPrefix(BlockInput& in, size_t limit) {
@@ -101,13 +132,14 @@ bool utf8TestCovers(int64_t fileSize) { return fileSize < kUtf8TestLimitBytes; }
 
 EncodingGuess detectEncoding(std::istream& input, int64_t fileSize) {
   rewind(input);
-  EncodingGuess guess;
-  {
-    BlockInput in(input);
-    in.refill();
-    guess = markOf(reinterpret_cast<const unsigned char*>(in.data()), std::min<size_t>(in.end, 4));
-    if (utf8TestCovers(fileSize) && streamIsValidUtf8(in)) guess.encoding = kEncodingUtf8;
-    if (in.failed()) return guess;  // the stream keeps its badbit
+  char mark[4];
+  bool failed = false;
+  const size_t marked = readStreamBytes(input, mark, sizeof mark, failed);
+  EncodingGuess guess = markOf(reinterpret_cast<const unsigned char*>(mark), marked);
+  if (failed) return guess;  // the stream keeps its badbit
+  if (utf8TestCovers(fileSize)) {
+    if (streamIsValidUtf8(input, std::string_view(mark, marked))) guess.encoding = kEncodingUtf8;
+    if (input.bad()) return guess;
   }
   rewind(input);
   return guess;

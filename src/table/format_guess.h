@@ -37,7 +37,8 @@ constexpr int64_t kUtf8TestLimitBytes = 209715200;
 bool utf8TestCovers(int64_t fileSize);
 
 // Byte-order mark, then (for files under 209715200 bytes, a negative size
-// included) a UTF-8 validity test of the whole content, read in blocks.
+// included) a UTF-8 validity test of the whole content, read in pieces
+// (tested on worker threads when there are several).
 // Leaves the stream cleared at position 0.
 EncodingGuess detectEncoding(std::istream& input, int64_t fileSize);
 // Ranks eight candidate formats by how regular a table each makes of the

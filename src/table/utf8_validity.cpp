@@ -135,3 +135,14 @@ bool isValidUtf8(std::string_view text) {
 #endif
   return isValidUtf8Scalar(bytes + ascii, text.size() - ascii);
 }
+
+size_t utf8SequenceBoundary(std::string_view text) {
+  size_t cut = text.size();
+  size_t back = 0;
+  while (cut > 0 && back < 3 && (static_cast<unsigned char>(text[cut - 1]) & 0xC0) == 0x80) {
+    --cut;
+    ++back;
+  }
+  if (cut > 0 && static_cast<unsigned char>(text[cut - 1]) >= 0xC0) --cut;
+  return cut;
+}

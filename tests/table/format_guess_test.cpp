@@ -1,7 +1,10 @@
 // Encoding detection and format guessing.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
+
+#include <utf8.h>
 
 #include "reader_support.h"
 #include "table/format_guess.h"
@@ -54,6 +57,30 @@ TEST(DetectEncoding, ValidityIsJudgedAcrossBlockBoundaries) {
     text[text.size() - 2] = '\xE9';
     std::istringstream invalid(text);
     EXPECT_EQ(detectEncoding(invalid, static_cast<int64_t>(text.size())).encoding, kEncodingNone) << offset;
+  }
+}
+
+// Guards against a sequence cut by the edge of a piece tested on another
+// worker reading as invalid, and against a broken one read as valid.
+TEST(DetectEncoding, ValidityOnWorkersAgreesWithUtfcppWhereverPiecesFall) {
+  const std::vector<std::string> pieces = {
+      "a", ",\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF",  // valid
+      "\x80", "\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFE",
+  };
+  std::mt19937 random(16);
+  for (int sample = 0; sample < 400; ++sample) {
+    // Mostly valid texts, so that the broken sequences land near piece edges.
+    std::string text = "a";
+    const size_t count = random() % 60;
+    for (size_t i = 0; i < count; ++i) text += pieces[random() % (random() % 8 == 0 ? pieces.size() : 6)];
+    const int32_t expected = utf8::is_valid(text.begin(), text.end()) ? kEncodingUtf8 : kEncodingNone;
+    for (const size_t pieceBytes : {1, 2, 3, 4, 7}) {
+      const ManyThreads workers(pieceBytes % 2 ? 6 : 3, pieceBytes);
+      std::istringstream input(text);
+      EXPECT_EQ(detectEncoding(input, static_cast<int64_t>(text.size())).encoding, expected)
+          << "sample " << sample << ", pieces of " << pieceBytes;
+      EXPECT_TRUE(input.good());
+    }
   }
 }
 

@@ -28,6 +28,7 @@ TEST(ReadFailure, EndsEveryReadWithAValue) {
   } cases[] = {
       {"UTF-8, first read", lines(20), kEncodingUtf8, 1},
       {"UTF-8, later read", lines(20), kEncodingUtf8, 4},
+      {"UTF-8, read far into the text", lines(20), kEncodingUtf8, 60},
       {"Latin 1, later read", lines(20), kEncodingLatin1, 3},
       {"UTF-16, first read", utf16Bytes(lines(20), false, true), kEncodingUtf16Le, 1},
   };
@@ -47,11 +48,14 @@ TEST(ReadFailure, EndsEveryReadWithAValue) {
   };
   for (const auto& c : cases) {
     for (const auto& [reader, read] : readers) {
-      SCOPED_TRACE(std::string(c.name) + ", " + reader);
-      FailingStream input(c.text);
-      input.buffer().failAtRead(c.failingRead);
-      EXPECT_NO_THROW(read(input, c.encoding));
-      EXPECT_TRUE(input.bad());
+      for (const int threads : {1, 6}) {
+        SCOPED_TRACE(std::string(c.name) + ", " + reader + (threads > 1 ? ", on workers" : ""));
+        const ManyThreads workers(threads, 7);
+        FailingStream input(c.text);
+        input.buffer().failAtRead(c.failingRead);
+        EXPECT_NO_THROW(read(input, c.encoding));
+        EXPECT_TRUE(input.bad());
+      }
     }
   }
 }
