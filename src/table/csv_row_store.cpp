@@ -9,6 +9,7 @@
 #include "table/background_release.h"
 #include "table/row_fields.h"
 #include "table/utf8_validity.h"
+#include "table/worker_threads.h"
 #include "text/encoding.h"
 
 namespace {
@@ -390,15 +391,53 @@ std::vector<SharedRow> CsvRowStore::exportRows() const {
   return rows;
 }
 
-std::vector<SharedRow*> CsvRowStore::rowHandles(bool& anyShared) {
-  std::vector<SharedRow*> handles;
-  handles.reserve(static_cast<size_t>(rowCount_));
-  anyShared = false;
-  for (auto& chunk : chunks_) {
-    anyShared = anyShared || chunk.use_count() > 1;
-    for (SharedRow& row : *chunk) handles.push_back(&row);
+namespace {
+// Chunks per task of the walks over every chunk on workers.
+constexpr size_t kChunksPerTask = 16;
+
+void forChunkGroups(size_t chunks, bool parallel, const std::function<void(size_t)>& eachChunk) {
+  if (!parallel) {
+    for (size_t chunk = 0; chunk < chunks; ++chunk) eachChunk(chunk);
+    return;
   }
+  // No event pass meanwhile: a sort has moved rows out, which would draw as empty cells.
+  runTasks(
+      (chunks + kChunksPerTask - 1) / kChunksPerTask,
+      [&](size_t task) {
+        for (size_t chunk = task * kChunksPerTask; chunk < std::min(chunks, (task + 1) * kChunksPerTask); ++chunk) {
+          eachChunk(chunk);
+        }
+      },
+      [] {});
+}
+}  // namespace
+
+UninitializedVector<SharedRow*> CsvRowStore::rowHandles(bool& anyShared, bool parallel) {
+  UninitializedVector<SharedRow*> handles(static_cast<size_t>(rowCount_));
+  anyShared = false;
+  for (const auto& chunk : chunks_) anyShared = anyShared || chunk.use_count() > 1;
+  forChunkGroups(chunks_.size(), parallel, [&](size_t chunk) {
+    SharedRow** out = handles.data() + chunkStarts_[chunk];
+    for (SharedRow& row : *chunks_[chunk]) *out++ = &row;
+  });
   return handles;
+}
+
+void CsvRowStore::replaceRowsInChunks(const std::function<void(size_t, size_t, std::vector<SharedRow>&)>& fill,
+                                      bool parallel) {
+  const auto count = static_cast<size_t>(rowCount_);
+  ChunkList fresh;
+  fresh.resize((count + kChunkRows - 1) / kChunkRows);
+  forChunkGroups(fresh.size(), parallel, [&](size_t chunk) {
+    auto rows = std::make_shared<Chunk>();
+    const size_t begin = chunk * kChunkRows;
+    const size_t end = std::min(count, begin + kChunkRows);
+    rows->reserve(end - begin);
+    fill(begin, end, *rows);
+    fresh[chunk] = std::move(rows);
+  });
+  chunks_ = std::move(fresh);
+  rebuildChunkStarts();
 }
 
 void CsvRowStore::importRows(std::vector<SharedRow> rows) {

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "table/uninitialized_vector.h"
+
 constexpr char kFieldSeparator = '\xFA';
 
 // An immutable row string with a reference count. Copying shares the bytes.
@@ -233,8 +235,14 @@ class CsvRowStore {
   // Rewrites every row as edit leaves the vector of its cells (padded to the
   // column count as the rewrite of an unmapped row has always padded it).
   void rewriteEveryRowCells(const std::function<void(std::vector<std::string_view>&)>& edit);
-  // Every stored row handle in order, and whether any chunk is shared.
-  std::vector<SharedRow*> rowHandles(bool& anyShared);
+  // Every stored row handle in order, and whether any chunk is shared;
+  // on worker threads when parallel.
+  // (Their vector's allocator leaves the pointers uninitialized until set.)
+  UninitializedVector<SharedRow*> rowHandles(bool& anyShared, bool parallel = false);
+  // Replaces the rows by as many new ones (a permutation of them, as a sort
+  // makes): fill(begin, end, chunk) appends rows begin..end-1 to chunk, on
+  // worker threads when parallel. Column count, layout and widths stay.
+  void replaceRowsInChunks(const std::function<void(size_t, size_t, std::vector<SharedRow>&)>& fill, bool parallel);
   // readCells of a stored row.
   void cellsOfStored(std::string_view stored, std::vector<std::string_view>& cells,
                      std::vector<std::string_view>& fields) const;

@@ -5,9 +5,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "table/uninitialized_vector.h"
 #include "table/worker_threads.h"
 
 namespace parallel_sort_detail {
@@ -32,13 +38,18 @@ size_t itemsFromFirst(const T* a, size_t na, const T* b, size_t nb, size_t k, co
 }  // namespace parallel_sort_detail
 
 // Sorts items; the calling thread runs duty while it waits (worker_threads.h).
-template <class T, class Less>
-void parallelSort(std::vector<T>& items, const Less& less, const std::function<void()>& duty) {
+// T must be trivially copyable: the merges write into storage that no
+// constructor has touched, so that its pages are first touched on the workers.
+template <class T, class Allocator, class Less>
+void parallelSort(std::vector<T, Allocator>& items, const Less& less, const std::function<void()>& duty) {
+  static_assert(std::is_trivially_copyable<T>::value, "merged into raw storage");
   using parallel_sort_detail::itemsFromFirst;
   const size_t n = items.size();
   const size_t threads = static_cast<size_t>(std::max(1, workerThreads()));
+  // Twice as many runs as threads, so that a thread held up (the machine
+  // is shared) delays the runs by a small share only.
   size_t runs = 1;
-  while (runs < threads && runs < 256 && runs * 2 <= n) runs *= 2;
+  while (runs < 2 * threads && runs < 256 && runs * 2 <= n) runs *= 2;
   if (runs < 2) {
     std::sort(items.begin(), items.end(), less);
     return;
@@ -48,23 +59,25 @@ void parallelSort(std::vector<T>& items, const Less& less, const std::function<v
   runTasks(
       runs, [&](size_t r) { std::sort(items.begin() + bounds[r], items.begin() + bounds[r + 1], less); }, duty);
 
-  std::vector<T> spare(n);
+  std::unique_ptr<T[], void (*)(T*)> spare(static_cast<T*>(::operator new(n * sizeof(T))),
+                                          [](T* raw) { ::operator delete(raw); });
   T* from = items.data();
-  T* to = spare.data();
+  T* to = spare.get();
+  const size_t pieces = 2 * threads;  // of each merge pass
   for (size_t width = 1; width < runs; width *= 2) {
     const size_t pairs = runs / (2 * width);
-    const size_t pieces = std::max<size_t>(1, (threads + pairs - 1) / pairs) * 2;
+    const size_t piecesPerPair = std::max<size_t>(1, (pieces + pairs - 1) / pairs);
     runTasks(
-        pairs * pieces,
+        pairs * piecesPerPair,
         [&](size_t task) {
-          const size_t pair = task / pieces;
-          const size_t piece = task % pieces;
+          const size_t pair = task / piecesPerPair;
+          const size_t piece = task % piecesPerPair;
           const size_t begin = bounds[2 * pair * width];
           const size_t middle = bounds[(2 * pair + 1) * width];
           const size_t end = bounds[(2 * pair + 2) * width];
           const size_t total = end - begin;
-          const size_t first = total * piece / pieces;
-          const size_t last = total * (piece + 1) / pieces;
+          const size_t first = total * piece / piecesPerPair;
+          const size_t last = total * (piece + 1) / piecesPerPair;
           const T* a = from + begin;
           const T* b = from + middle;
           const size_t na = middle - begin;
@@ -76,5 +89,12 @@ void parallelSort(std::vector<T>& items, const Less& less, const std::function<v
         duty);
     std::swap(from, to);
   }
-  if (from != items.data()) items.swap(spare);
+  if (from == items.data()) return;
+  runTasks(
+      pieces,
+      [&](size_t piece) {
+        const size_t begin = n * piece / pieces;
+        std::memcpy(static_cast<void*>(items.data() + begin), from + begin, (n * (piece + 1) / pieces - begin) * sizeof(T));
+      },
+      duty);
 }

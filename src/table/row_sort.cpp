@@ -15,12 +15,13 @@
 
 namespace {
 constexpr int kComparisonsPerEventPass = 50000;
+using RowHandles = UninitializedVector<SharedRow*>;
 
 // Keys of every row in the store's order. Folded keys live in a few large
 // blocks of text (one per worker), so case-blind sorting costs one copy of
 // the column, not one per row.
 struct SortKeys {
-  std::vector<SortEntry> entries;
+  UninitializedVector<SortEntry> entries;
   std::vector<std::string> foldedText;
 };
 
@@ -28,7 +29,7 @@ struct SortKeys {
 constexpr size_t kKeyRowsPerTask = 65536;
 constexpr size_t kSortRowsPerThread = 50000;
 
-void takeKeyRange(const std::vector<SharedRow*>& rows, int field, int kind, size_t begin, size_t end,
+void takeKeyRange(const RowHandles& rows, int field, int kind, size_t begin, size_t end,
                   SortKeys& keys, std::string& folded) {
   if (kind != kSortTextIgnoreCase) {
     for (size_t i = begin; i < end; ++i) {
@@ -55,7 +56,7 @@ void takeKeyRange(const std::vector<SharedRow*>& rows, int field, int kind, size
   }
 }
 
-SortKeys takeKeys(const std::vector<SharedRow*>& rows, int field, int kind, const std::function<void()>& duty) {
+SortKeys takeKeys(const RowHandles& rows, int field, int kind, const std::function<void()>& duty) {
   SortKeys keys;
   keys.entries.resize(rows.size());
   const size_t perTask = workPerTask(kKeyRowsPerTask);
@@ -73,29 +74,16 @@ SortKeys takeKeys(const std::vector<SharedRow*>& rows, int field, int kind, cons
   }
   return keys;
 }
-// The row handles in sorted order. Rows that no copy shares move; the
-// others are copied. Reaching the handles in sorted order costs a cache miss
-// each, so many threads share the walk.
-std::vector<SharedRow> gatherRows(const std::vector<SharedRow*>& rows, const std::vector<SortEntry>& entries,
-                                  bool shared, bool parallel) {
-  std::vector<SharedRow> sorted(entries.size());
-  auto range = [&](size_t task, size_t tasks) {
-    const size_t begin = task * entries.size() / tasks;
-    const size_t end = (task + 1) * entries.size() / tasks;
-    for (size_t i = begin; i < end; ++i) {
-      SharedRow& row = *rows[static_cast<size_t>(entries[i].index)];
-      sorted[i] = shared ? row : std::move(row);
-    }
-  };
-  if (!parallel) {
-    range(0, 1);
-  } else {
-    const size_t perTask = workPerTask(kKeyRowsPerTask);
-    const size_t tasks = (entries.size() + perTask - 1) / perTask;
-    // No event pass: the rows moved out would draw as empty cells.
-    runTasks(tasks, [&](size_t task) { range(task, tasks); }, [] {});
+// Appends the rows of sorted places begin..end-1 to chunk. Rows that no
+// copy shares move; the others are copied.
+void gatherRows(const RowHandles& rows, const UninitializedVector<SortEntry>& entries, bool shared,
+                size_t begin, size_t end, std::vector<SharedRow>& chunk) {
+  constexpr size_t kAhead = 16;
+  for (size_t i = begin; i < end; ++i) {
+    if (i + kAhead < end) __builtin_prefetch(rows[static_cast<size_t>(entries[i + kAhead].index)]);
+    SharedRow& row = *rows[static_cast<size_t>(entries[i].index)];
+    chunk.push_back(shared ? row : std::move(row));
   }
-  return sorted;
 }
 }  // namespace
 
@@ -119,9 +107,9 @@ void CsvRowStore::sortRows(int col, bool ascending, int kind) {
   // The table stays whole while the sort runs: event passes may draw it,
   // until the rows are gathered in their new order.
   bool shared = false;
-  const std::vector<SharedRow*> rows = rowHandles(shared);
   // On many threads the waiting thread runs the event passes instead of the comparisons.
-  const bool parallel = worthThreads(rows.size(), kSortRowsPerThread);
+  const bool parallel = worthThreads(static_cast<size_t>(rowCount()), kSortRowsPerThread);
+  const RowHandles rows = rowHandles(shared, parallel);
   if (parallel) processPendingEvents();
   // The keys are read from the stored rows, so through the layout.
   SortKeys keys = takeKeys(rows, physicalField(col), kind, processPendingEvents);
@@ -136,11 +124,12 @@ void CsvRowStore::sortRows(int col, bool ascending, int kind) {
     int counter = 0;
     std::sort(keys.entries.begin(), keys.entries.end(), RowComparator(ascending, kind, counter));
   }
-  std::vector<SharedRow> sorted = gatherRows(rows, keys.entries, shared, parallel);
-  // A permutation keeps the rows' widths.
-  const int width = storedWidth_;
-  importRows(std::move(sorted));
-  storedWidth_ = width;
+  // Reaching the handles in sorted order costs a cache miss each, so many threads share the walk.
+  replaceRowsInChunks(
+      [&](size_t begin, size_t end, std::vector<SharedRow>& chunk) {
+        gatherRows(rows, keys.entries, shared, begin, end, chunk);
+      },
+      parallel);
 }
 
 void CsvTable::sortRows(int col, bool ascending, int kind) { cells.sortRows(col, ascending, kind); }

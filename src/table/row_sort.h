@@ -19,11 +19,13 @@ double numericSortKey(std::string_view text);
 // the key's bytes: for numbers it is the number itself, mapped so that the
 // words order as the numbers do (NaN above every number); for text it holds
 // the first eight bytes, big-endian, zeros after a shorter text.
+// Trivial, so that millions of them start uninitialized (the factories set
+// every field).
 struct SortEntry {
-  uint64_t key = 0;
-  const char* bytes = nullptr;  // text kinds: the whole key
-  uint32_t length = 0;
-  int32_t index = 0;
+  uint64_t key;
+  const char* bytes;  // text kinds: the whole key
+  uint32_t length;
+  int32_t index;
 
   static SortEntry ofText(std::string_view text, int32_t index) {
     return {textPrefix(text), text.data(), static_cast<uint32_t>(text.size()), index};

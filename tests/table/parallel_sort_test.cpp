@@ -99,13 +99,16 @@ TEST(ParallelSort, GivesTheOneThreadOrderForEveryKindAndDirection) {
 
 TEST(ParallelSort, ThePlainSortMergesEveryRunSizeCorrectly) {
   std::mt19937 random(3);
-  for (size_t n : {0, 1, 2, 3, 7, 64, 65, 999, 4096}) {
-    std::vector<int> values(n);
-    for (int& value : values) value = static_cast<int>(random() % 40);
-    std::vector<int> expected = values;
-    std::sort(expected.begin(), expected.end());
-    ManyThreads forced(7);
-    parallelSort(values, [](int a, int b) { return a < b; }, [] {});
-    EXPECT_EQ(values, expected) << n;
+  // 3 threads make an odd number of merge passes, 7 an even one.
+  for (const int threads : {3, 7}) {
+    for (size_t n : {0, 1, 2, 3, 7, 64, 65, 999, 4096}) {
+      std::vector<int> values(n);
+      for (int& value : values) value = static_cast<int>(random() % 40);
+      std::vector<int> expected = values;
+      std::sort(expected.begin(), expected.end());
+      ManyThreads forced(threads);
+      parallelSort(values, [](int a, int b) { return a < b; }, [] {});
+      EXPECT_EQ(values, expected) << n << " values, " << threads << " threads";
+    }
   }
 }
