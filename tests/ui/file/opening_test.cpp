@@ -61,6 +61,14 @@ void expectSameState(const WindowState& before, const CsvWindow& record, const s
   EXPECT_EQ(after.gridCols, before.gridCols) << name;
 }
 
+// A new window showing path, opened as File > Open opens it without asking.
+CsvWindow& windowShowing(TestWindows& opened, const std::string& path) {
+  CsvWindow& record = opened.open();
+  ScriptedDialogs dialogs;
+  openThroughMenu(path);
+  return record;
+}
+
 }  // namespace
 
 TEST(Opening, EachEncodingAndDelimiterOpensWithoutAsking) {
@@ -459,11 +467,7 @@ TEST(Reopening, ReadsTheOwnFileAgainWithTheFormatDialog) {
   const std::string path = folder.file("reopen.csv");
   writeWholeFile(path, peopleCsv(','));
   TestWindows opened;
-  CsvWindow& record = opened.open();
-  {
-    ScriptedDialogs dialogs;
-    openThroughMenu(path);
-  }
+  CsvWindow& record = windowShowing(opened, path);
   writeWholeFile(path, "name,city,amount\nDora,Rome,1\n");
   ScriptedDialogs dialogs({press("Open")});
   app.openFileDialog(true, true);
@@ -482,11 +486,7 @@ TEST(Reopening, AReadThatYieldsNothingKeepsThePreviousTable) {
   const std::string path = folder.file("vanishing.csv");
   writeWholeFile(path, peopleCsv(';'));
   TestWindows opened;
-  CsvWindow& record = opened.open();
-  {
-    ScriptedDialogs dialogs;
-    openThroughMenu(path);
-  }
+  CsvWindow& record = windowShowing(opened, path);
   record.setModified(true);
   const WindowState before = stateOf(record);
   const CsvDefinition definition = record.table->getDefinition();
@@ -507,11 +507,7 @@ TEST(Reopening, AReadErrorKeepsThePreviousTable) {
   const std::string path = folder.file("failing.csv");
   writeWholeFile(path, peopleCsv(','));
   TestWindows opened;
-  CsvWindow& record = opened.open();
-  {
-    ScriptedDialogs dialogs;
-    openThroughMenu(path);
-  }
+  CsvWindow& record = windowShowing(opened, path);
   const WindowState before = stateOf(record);
   std::string notice;
   ScriptedDialogs dialogs({noteNoticeAndOpen(notice), press("Okay")});
@@ -531,11 +527,7 @@ TEST(Reopening, CancelOrNoFileChangesNothing) {
   const std::string path = folder.file("kept.csv");
   writeWholeFile(path, peopleCsv(','));
   TestWindows opened;
-  CsvWindow& record = opened.open();
-  {
-    ScriptedDialogs dialogs;
-    openThroughMenu(path);
-  }
+  CsvWindow& record = windowShowing(opened, path);
   const WindowState before = stateOf(record);
   {
     ScriptedDialogs dialogs({closeBox});
