@@ -68,8 +68,19 @@ void CsvRowStore::ChunkList::release() noexcept {
 
 CsvRowStore::CsvRowStore() = default;
 
+namespace {
+// The chunk of the last lookup on this thread, for sequential walks. One for
+// each thread, as threads that walk a store at once (the writers' workers)
+// would fight over a shared one; any value is a valid hint.
+struct LookupHint {
+  const void* store = nullptr;
+  size_t chunk = 0;
+};
+thread_local LookupHint lookupHint;
+}  // namespace
+
 std::pair<size_t, int> CsvRowStore::locate(int row) const {
-  size_t index = lookupHint_.get();
+  size_t index = lookupHint.store == this ? lookupHint.chunk : 0;
   auto holds = [&](size_t chunk) {
     return chunk < chunks_.size() && row >= chunkStarts_[chunk] &&
            row < chunkStarts_[chunk] + static_cast<int>(chunks_[chunk]->size());
@@ -82,7 +93,7 @@ std::pair<size_t, int> CsvRowStore::locate(int row) const {
       index = static_cast<size_t>(after - chunkStarts_.begin()) - 1;
     }
   }
-  lookupHint_.set(index);
+  lookupHint = {this, index};
   return {index, row - chunkStarts_[index]};
 }
 
@@ -112,7 +123,6 @@ void CsvRowStore::rebuildChunkStarts() {
     start += static_cast<int>(chunks_[i]->size());
   }
   rowCount_ = start;
-  lookupHint_.set(0);
   if (rowCount_ == 0) {
     // Without rows every layout reads the same.
     resetLayout();
@@ -379,7 +389,6 @@ void CsvRowStore::clear() {
   std::vector<int>().swap(chunkStarts_);
   rowCount_ = 0;
   columnCount_ = 0;
-  lookupHint_.set(0);
   resetLayout();
   storedWidth_ = 0;
 }

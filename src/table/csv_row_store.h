@@ -275,19 +275,4 @@ class CsvRowStore {
   // At least the field count of every stored row; kUnknownWidth after rows
   // were appended as bytes (counted when a fresh field is needed).
   int storedWidth_ = 0;
-  // The chunk of the last lookup, for sequential walks. Threads that read
-  // the store at once share it: any value is a valid hint, so relaxed
-  // loads and stores suffice.
-  struct LookupHint {
-    LookupHint() = default;
-    LookupHint(const LookupHint& other) : chunk(other.chunk.load(std::memory_order_relaxed)) {}
-    LookupHint& operator=(const LookupHint& other) {
-      chunk.store(other.chunk.load(std::memory_order_relaxed), std::memory_order_relaxed);
-      return *this;
-    }
-    size_t get() const { return chunk.load(std::memory_order_relaxed); }
-    void set(size_t value) const { chunk.store(value, std::memory_order_relaxed); }
-    mutable std::atomic<size_t> chunk{0};
-  };
-  LookupHint lookupHint_;
 };

@@ -19,7 +19,7 @@
 #include "table/safe_output_file.h"
 #include "table/write_progress.h"
 #include "text/text_helpers.h"
-#include "text/utf8_decoding.h"
+#include "table/utf8_validity.h"
 
 namespace {
 
@@ -48,29 +48,52 @@ bool appendJsonString(std::string& out, std::string_view text) {
   out += '"';
   size_t i = 0;
   while (i < text.size()) {
+    // A run of bytes that need no escape goes out whole. UTF-8 sequences
+    // hold no byte below 0x80, so the runs, cut at ASCII bytes, are valid
+    // UTF-8 exactly when the text is.
     size_t plain = i;
+    bool ascii = true;
     while (plain < text.size()) {
       const auto byte = static_cast<unsigned char>(text[plain]);
-      if (byte < 0x20 || byte == '"' || byte == '\\' || byte >= 0x80) break;
+      if (byte < 0x20 || byte == '"' || byte == '\\') break;
+      ascii = ascii && byte < 0x80;
       ++plain;
     }
-    out.append(text.data() + i, plain - i);
+    const std::string_view run = text.substr(i, plain - i);
+    if (!ascii && !isValidUtf8(run)) return false;
+    out.append(run.data(), run.size());
     i = plain;
-    if (i == text.size()) break;
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x80) {
-      appendEscape(out, byte);
-      ++i;
-      continue;
-    }
-    const auto* at = reinterpret_cast<const unsigned char*>(text.data()) + i;
-    uint32_t codePoint = 0;
-    const size_t length = decodeUtf8(at, at + (text.size() - i), codePoint);
-    if (length == 0) return false;
-    out.append(text.data() + i, length);
-    i += length;
+    if (i < text.size()) appendEscape(out, static_cast<unsigned char>(text[i++]));
   }
   out += '"';
+  return true;
+}
+
+// The plain decimal forms ("-12", "3.25") parsed without the C library,
+// which gives the same values (both round correctly); false for any other
+// text, which parseNumber reads.
+bool parsePlainNumber(std::string_view text, ParsedNumber& number) {
+  const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+  size_t point = std::string_view::npos;
+  for (size_t i = sign; i < text.size(); ++i) {
+    if (text[i] == '.' && point == std::string_view::npos && i > sign && i + 1 < text.size()) {
+      point = i;
+    } else if (!isDigit(text[i])) {
+      return false;
+    }
+  }
+  const size_t digits = text.size() - sign;
+  if (digits == 0) return false;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (point == std::string_view::npos) {
+    if (digits > 18) return false;  // strtoll's range check decides those
+    number.kind = 1;
+    return std::from_chars(first, last, number.integerValue).ptr == last;
+  }
+  const auto result = std::from_chars(first, last, number.floatValue);
+  if (result.ec != std::errc() || result.ptr != last) return false;
+  number.kind = 2;
   return true;
 }
 
@@ -153,8 +176,11 @@ class JsonRowWriter {
 
   bool appendValue(std::string& out, std::string_view cell) {
     if (detectTypes_ && mayBeNumber(cell)) {
-      scratch_.assign(cell.data(), cell.size());
-      const ParsedNumber number = parseNumber(scratch_);
+      ParsedNumber number;
+      if (!parsePlainNumber(cell, number)) {
+        scratch_.assign(cell.data(), cell.size());
+        number = parseNumber(scratch_);
+      }
       if (number.kind == 1) {
         char digits[24];
         const auto result = std::to_chars(digits, digits + sizeof digits, number.integerValue);

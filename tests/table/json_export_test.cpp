@@ -121,6 +121,24 @@ TEST(JsonExport, NumbersThatJsonWouldNotCarryStayText) {
   }
 }
 
+TEST(JsonExport, PlainDecimalsGiveTheValuesOfTheCLibrary) {
+  // Guards against the fast reading of plain decimals giving another value,
+  // or another kind, than strtoll and strtod give.
+  const std::vector<std::string> texts = {
+      "0", "-0", "000", "-000123", "123456789012345678", "-123456789012345678", "1234567890123456789",
+      "9223372036854775807", "9223372036854775808", "-9223372036854775808", "0.0", "-0.0", "1.50",
+      "0.30000000000000004441", "123456789012345678901234567890.5", "2.2250738585072011e-308", "4.9e-324",
+      "0.000000000000000000000000000001", "179769313486231570000000000000000000000000000000000000000000000000000"
+      "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+      "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+      "0000000000000000000000000000000000000000000000000000000000000.5", "1.", ".1", "-.1", "1.2.3", "--1", "-"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const CsvTable table = tableOf({{text}});
+    EXPECT_EQ(exported(table).bytes, referenceExport(table, true).bytes);
+  }
+}
+
 TEST(JsonExport, MatchesTheLibrarysSerialisationOnGeneratedTables) {
   const std::vector<std::string> alphabet = {
       "a", "B", " ", "\"", "\\", "\n", "\t", std::string(1, '\0'), "\x1f", "\x7f", "\xC3\xA9", "\xE2\x82\xAC",
