@@ -70,7 +70,11 @@ int runSort(const std::vector<std::string>& arguments) {
 
   // The write before the sort is the yardstick for the write after it.
   double writeBefore = 0;
-  if (parsed.has("--write-before") && !timedSave(table, out, writeBefore)) return 1;
+  if (parsed.has("--write-before")) {
+    if (!timedSave(table, out, writeBefore)) return 1;
+    // Both writes make a new file: replacing the first would add the freeing of its pages.
+    std::remove(out.c_str());
+  }
   const auto start = std::chrono::steady_clock::now();
   table.sortRows(column, !parsed.has("--descending"), kind);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
