@@ -1,8 +1,8 @@
 // Filling the Column choice of the Sort, Split Column and Merge Columns
 // windows for wide tables: one literal item per header name. Needs a display
-// (run under Xvfb). Goal: a choice of 20000 columns in under a second.
+// (run under Xvfb). Goal: a choice of 100000 columns in under a second.
 //
-// Usage: gui_bench_column_choice [columns...]   (default 1000 4000 20000)
+// Usage: gui_bench_column_choice [columns...]   (default 1000 20000 100000 1000000)
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Window.H>
 
@@ -17,7 +17,7 @@
 int main(int argc, char** argv) {
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-  if (sizes.empty()) sizes = {1000, 4000, 20000};
+  if (sizes.empty()) sizes = {1000, 20000, 100000, 1000000};
   bool met = true;
   for (const int columns : sizes) {
     std::vector<std::string> names;
@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     const double elapsed = wallMilliseconds() - t0;
     window.end();
     std::printf("%d columns: %.0f ms, %d items, chosen %d\n", columns, elapsed, choice->size() - 1, choice->value());
-    if (columns <= 20000 && elapsed >= 1000) met = false;
+    if (columns <= 100000 && elapsed >= 1000) met = false;
   }
-  std::printf("goal (20000 columns under 1 s): %s\n", met ? "met" : "NOT met");
+  std::printf("goal (100000 columns under 1 s): %s\n", met ? "met" : "NOT met");
   return met ? 0 : 1;
 }

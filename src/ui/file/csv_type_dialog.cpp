@@ -68,10 +68,10 @@ T pickedValue(Fl_Widget* widget, const std::vector<ChoiceItem<T>>& items) {
 template <class T>
 Fl_Choice* addChoice(int x, int y, const char* label, const std::vector<ChoiceItem<T>>& items, T selected,
                      Fl_Callback* callback, CsvTypePreview* preview) {
-  auto* choice = new Fl_Choice(x, y, 160, 25, label);
+  auto* choice = new LiteralChoice(x, y, 160, 25, label);
   std::vector<std::string> texts;
   for (const ChoiceItem<T>& item : items) texts.push_back(item.text);
-  addLiteralItems(choice, texts);
+  choice->addItems(texts);
   choice->value(itemIndexOf(items, selected));
   choice->labelcolor(themeColor(app.themeName(), "win_text"));
   choice->callback(callback, preview);

@@ -14,9 +14,9 @@ std::vector<std::string> columnNames(const CsvTable& table) {
 
 Fl_Choice* addLiteralChoice(int x, int y, int w, int h, const char* label, const std::vector<std::string>& texts,
                             int chosen, Fl_Color labelColor) {
-  auto* choice = new Fl_Choice(x, y, w, h, label);
+  auto* choice = new LiteralChoice(x, y, w, h, label);
   choice->labelcolor(labelColor);
-  addLiteralItems(choice, texts);
+  choice->addItems(texts);
   const bool isItem = chosen >= 0 && static_cast<size_t>(chosen) < texts.size();
   if (!texts.empty()) choice->value(isItem ? chosen : 0);
   return choice;

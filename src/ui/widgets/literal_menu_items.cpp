@@ -1,11 +1,7 @@
 #include "ui/widgets/literal_menu_items.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Menu_.H>
 #include <FL/fl_draw.H>
-
-#include <string>
-#include <unordered_set>
 
 namespace {
 
@@ -35,22 +31,6 @@ void measureLiteralLabel(const Fl_Label* label, int& w, int& h) {
   fl_measure(label->value, w, h, 0);
 }
 
-// add() modifies an existing item of the same label instead of adding one,
-// so the placeholder must match no item in the menu, neither one there
-// before nor one of the texts added after it. One placeholder serves the
-// whole call: looking anew for every item made wide tables' choices cost
-// the cube of their columns.
-std::string freshPlaceholder(const Fl_Menu_* menu, const std::vector<std::string>& texts) {
-  std::unordered_set<std::string> taken(texts.begin(), texts.end());
-  const int size = menu->size();
-  for (int i = 0; i < size; ++i) {
-    if (const char* label = menu->menu()[i].label()) taken.insert(label);
-  }
-  std::string placeholder = "item";
-  for (int n = 0; taken.count(placeholder) != 0; ++n) placeholder = "item" + std::to_string(n);
-  return placeholder;
-}
-
 }  // namespace
 
 Fl_Labeltype literalMenuLabelType() {
@@ -63,12 +43,29 @@ Fl_Labeltype literalMenuLabelType() {
   return type;
 }
 
-void addLiteralItems(Fl_Menu_* menu, const std::vector<std::string>& texts) {
-  const std::string placeholder = freshPlaceholder(menu, texts);
+LiteralChoice::LiteralChoice(int x, int y, int w, int h, const char* label) : Fl_Choice(x, y, w, h, label) {}
+
+void LiteralChoice::addItems(const std::vector<std::string>& texts) {
+  size_t bytes = labelBytes.size();
+  for (const std::string& text : texts) bytes += text.size() + 1;
+  labelBytes.reserve(bytes);
+  labelStarts.reserve(labelStarts.size() + texts.size());
   for (const std::string& text : texts) {
-    const int index = menu->add(placeholder.c_str(), 0, nullptr, nullptr, 0);
-    // replace() stores a copy of the text without reading any syntax in it.
-    menu->replace(index, text.c_str());
-    const_cast<Fl_Menu_Item&>(menu->menu()[index]).labeltype(literalMenuLabelType());
+    labelStarts.push_back(labelBytes.size());
+    // Up to a NUL, as the toolkit would read the text.
+    labelBytes.insert(labelBytes.end(), text.c_str(), text.c_str() + std::char_traits<char>::length(text.c_str()));
+    labelBytes.push_back('\0');
   }
+  // The labels may have moved: every item points into them anew.
+  Fl_Menu_Item item{};
+  item.labeltype_ = literalMenuLabelType();
+  items.assign(labelStarts.size() + 1, Fl_Menu_Item{});
+  for (size_t i = 0; i < labelStarts.size(); ++i) {
+    items[i] = item;
+    items[i].text = labelBytes.data() + labelStarts[i];
+  }
+  const int picked = value();
+  // The array stays ours: the toolkit neither copies nor frees it.
+  menu(labelStarts.empty() ? nullptr : items.data());
+  if (picked >= 0) value(picked);
 }

@@ -41,8 +41,8 @@ TEST(LiteralMenuItems, EveryTextBecomesOneItemAsWritten) {
       {"ampersand and at sign", {"R&D", "@->", "&&"}},
   };
   for (const Case& c : cases) {
-    Fl_Choice choice(0, 0, 100, 25);
-    addLiteralItems(&choice, c.texts);
+    LiteralChoice choice(0, 0, 100, 25);
+    choice.addItems(c.texts);
     EXPECT_EQ(itemLabels(choice), c.texts) << c.name;
     for (int i = 0; i + 1 < choice.size(); ++i) {
       EXPECT_EQ(choice.menu()[i].flags, 0) << c.name << " item " << i;
@@ -52,22 +52,44 @@ TEST(LiteralMenuItems, EveryTextBecomesOneItemAsWritten) {
 }
 
 TEST(LiteralMenuItems, AddsAfterItemsAlreadyThere) {
-  Fl_Choice choice(0, 0, 100, 25);
-  addLiteralItems(&choice, {"first", "item"});
-  addLiteralItems(&choice, {"item", "last"});
+  LiteralChoice choice(0, 0, 100, 25);
+  choice.addItems({"first", "item"});
+  choice.addItems({"item", "last"});
   EXPECT_EQ(itemLabels(choice), (std::vector<std::string>{"first", "item", "item", "last"}));
+}
+
+// Guards against labels left pointing at text that moved when later items
+// were added, and against an append changing the picked item.
+TEST(LiteralMenuItems, EarlierItemsAndThePickSurviveManyAppends) {
+  LiteralChoice choice(0, 0, 100, 25);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 2000; ++i) {
+    expected.push_back("column " + std::to_string(i));
+    choice.addItems({expected.back()});
+    if (i == 3) choice.value(2);
+  }
+  EXPECT_EQ(itemLabels(choice), expected);
+  EXPECT_EQ(choice.value(), 2);
+  EXPECT_STREQ(choice.text(), "column 2");
+}
+
+TEST(LiteralMenuItems, NoTextsGiveNoItemAndNoPick) {
+  LiteralChoice choice(0, 0, 100, 25);
+  choice.addItems({});
+  EXPECT_EQ(choice.value(), -1);
+  EXPECT_EQ(choice.mvalue(), nullptr);
 }
 
 // Guards against "&" vanishing (read as a shortcut mark) or "@" drawing a
 // symbol: the menu must measure the item as its whole text.
 TEST(LiteralMenuItems, MeasuredAsTheWholeText) {
   Fl_Window window(200, 100);
-  Fl_Choice choice(10, 10, 150, 25);
+  LiteralChoice choice(10, 10, 150, 25);
   window.end();
   window.show();
   Fl::check();
   const std::vector<std::string> texts = {"R&D", "@->", "Pipe |", "\\ Backslash"};
-  addLiteralItems(&choice, texts);
+  choice.addItems(texts);
   for (size_t i = 0; i < texts.size(); ++i) {
     const Fl_Menu_Item& item = choice.menu()[i];
     fl_font(choice.textfont(), choice.textsize());
