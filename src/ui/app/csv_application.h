@@ -81,9 +81,10 @@ class CsvApplication {
   void openFile(std::string path, bool askFormat);
   // Opens recentFiles[index]; nothing for a position not in the list.
   void openRecentFile(int index);
-  // A record in use holds this file, under this path or another one that
-  // names the same file (a link, another spelling).
-  bool isFileOpen(std::string path) const;
+  // A record in use, other than record except (-1: none), holds this file,
+  // under this path or another one that names the same file (a link,
+  // another spelling).
+  bool isFileOpen(std::string path, int except = -1) const;
   // Writes the recent files and closes every window in use, each asking
   // about its own unsaved changes.
   void quit();

@@ -22,6 +22,14 @@ constexpr OutputFormat kJsonOutput = {"JSON Files\t*.{json}", ".json"};
 
 void tell(const std::string& title, const std::string& html) { messageDialog(title, html, {"Okay"}, 100, 140); }
 
+// Two windows on one file would overwrite each other's saves: a file that a
+// record other than window holds is refused, and the user told so.
+bool heldByAnotherWindow(const std::string& target, int window) {
+  if (!app.isFileOpen(target, window)) return false;
+  tell("", "File is already open in another window!");
+  return true;
+}
+
 std::string withDefaultExtension(const std::string& picked, const char* extension) {
   const size_t separator = picked.find_last_of("/\\");
   const std::string name = separator == std::string::npos ? picked : picked.substr(separator + 1);
@@ -29,8 +37,9 @@ std::string withDefaultExtension(const std::string& picked, const char* extensio
 }
 
 // The chosen target, or "" when the user cancelled the chooser or closed the
-// overwrite question.
-std::string askForTarget(const OutputFormat& format) {
+// overwrite question. A file that another window holds is refused and the
+// chooser asks again.
+std::string askForTarget(int window, const OutputFormat& format) {
   for (;;) {
     // A window closed meanwhile would leave nothing to write; the flag keeps
     // close boxes off while the chooser is up.
@@ -38,6 +47,7 @@ std::string askForTarget(const OutputFormat& format) {
     const std::string picked = chooseSaveFile("Pick a file", format.filter, app.workDir);
     app.chooserOpen = false;
     const std::string target = picked.empty() ? picked : withDefaultExtension(picked, format.extension);
+    if (!target.empty() && heldByAnotherWindow(target, window)) continue;
     if (!fileCanBeRead(target)) return target;
     const int answer =
         messageDialog("Confirmation", "File already exists. Overwrite it?", {"Yes", "No"}, 100, 140);
@@ -86,8 +96,9 @@ bool CsvApplication::saveFile(int window, bool saveAs, int format, bool onlyFlag
     tell("", "There are no flagged rows!");
     return false;
   }
-  const std::string target = !record.filePath().empty() && !saveAs ? record.filePath() : askForTarget(output);
-  if (target.empty()) return false;
+  const bool chooses = record.filePath().empty() || saveAs;
+  const std::string target = chooses ? askForTarget(window, output) : record.filePath();
+  if (target.empty() || (!chooses && heldByAnotherWindow(target, window))) return false;
   record.setStatusText("Saving ...");
   // A table without rows or columns is what a failed read leaves; writing
   // it would replace the file with nothing.

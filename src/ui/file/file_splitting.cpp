@@ -84,6 +84,10 @@ void CsvApplication::splitCsvFile() {
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) names.push_back(splitFileName(base, extension, i, digits));
   for (const std::string& name : names) {
+    if (isFileOpen(name, currentWindow)) {
+      tell("Error", "File " + htmlEscape(fileNameOf(name)) + " is already open in another window!");
+      return;
+    }
     if (fileCanBeRead(name)) {
       tell("Error", "File " + htmlEscape(fileNameOf(name)) + " does already exist!");
       return;

@@ -97,9 +97,10 @@ void CsvApplication::openRecentFile(int index) {
   openFile(recentFiles[index], false);
 }
 
-bool CsvApplication::isFileOpen(std::string path) const {
-  for (const CsvWindow& record : windows) {
-    if (!record.isInUse() || record.filePath().empty() != path.empty()) continue;
+bool CsvApplication::isFileOpen(std::string path, int except) const {
+  for (int index = 0; index < kMaxWindows; ++index) {
+    const CsvWindow& record = windows[index];
+    if (!record.isInUse() || index == except || record.filePath().empty() != path.empty()) continue;
     // Through a link or another spelling of its path, a file is still the
     // one file: two windows on it would overwrite each other's saves.
     if (record.filePath() == path || sameFile(record.filePath(), path)) return true;

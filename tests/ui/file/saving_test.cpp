@@ -478,6 +478,68 @@ TEST(Saving, FailedWritesAreReportedAndChangeNothing) {
   }
 }
 
+TEST(Saving, AFileThatAnotherWindowHoldsIsRefusedAndKeptAsItWas) {
+  // Guards against two windows on one file: a save onto a file that another
+  // window holds replaced it, and then each window's saves overwrote the other's.
+  struct Case {
+    const char* name;
+    bool saveAs;
+    int format;
+    bool onlyFlagged;
+    const char* picked;  // in the scratch folder; held.csv is held by the other window
+    const char* secondPick;  // after the refusal; "" cancels
+    bool written;
+  };
+  const std::vector<Case> cases = {
+      {"Save As onto the held file", true, 0, false, "held.csv", "", false},
+      {"Save As through a link to it", true, 0, false, "link.csv", "", false},
+      {"Save As through another spelling", true, 0, false, "./sub/../held.csv", "", false},
+      {"Export JSON onto it", true, 1, false, "held.csv", "", false},
+      {"Export Flagged Row(s) onto it", true, 0, true, "held.csv", "", false},
+      {"Save of a window whose path it is", false, 0, false, "held.csv", "", false},
+      {"the chooser asks again", true, 0, false, "held.csv", "free.csv", true},
+      {"Save As onto the window's own file", true, 0, false, "own.csv", "", true},
+  };
+  for (const Case& c : cases) {
+    TestWindows opened;
+    ScratchFolder folder;
+    mkdir(folder.file("sub").c_str(), 0755);
+    const std::string held = folder.file("held.csv");
+    writeWholeFile(held, "held,file\n");
+    writeWholeFile(folder.file("own.csv"), "own,file\n");
+    ASSERT_EQ(symlink(held.c_str(), folder.file("link.csv").c_str()), 0) << c.name;
+    CsvWindow& holder = opened.open();
+    holder.setPath(held);
+    CsvWindow& record = opened.open();
+    fillTable(record, {{"new", "text"}});
+    record.table->setRowFlag(0, true);
+    const std::string ownPath = c.saveAs ? folder.file("own.csv") : folder.file(c.picked);
+    record.setPath(ownPath);
+    std::vector<std::string> picks = {folder.file(c.picked)};
+    if (c.secondPick[0] != '\0') picks.push_back(folder.file(c.secondPick));
+    const SaveRun run =
+        runSave(record, c.saveAs, c.format, c.onlyFlagged, picks, {confirmOrAcknowledge});
+    EXPECT_EQ(run.written, c.written) << c.name;
+    EXPECT_TRUE(run.dialogsEnded) << c.name;
+    EXPECT_EQ(readWholeFile(held), "held,file\n") << c.name << ": the held file is untouched";
+    const std::string own = readWholeFile(folder.file("own.csv"));
+    if (std::string(c.picked) == "own.csv") {
+      EXPECT_EQ(own, "new,text\n") << c.name;
+      continue;
+    }
+    ASSERT_FALSE(run.dialogs.empty()) << c.name;
+    EXPECT_EQ(run.dialogs[0].title, "") << c.name;
+    EXPECT_EQ(run.dialogs[0].text, "File is already open in another window!") << c.name;
+    EXPECT_EQ(own, "own,file\n") << c.name;
+    EXPECT_EQ(run.chooserCalls.size(), c.saveAs ? 2u : 0u) << c.name;
+    EXPECT_EQ(record.filePath(), c.written ? folder.file(c.secondPick) : ownPath) << c.name;
+    if (c.written) {
+      EXPECT_EQ(readWholeFile(folder.file(c.secondPick)), "new,text\n") << c.name;
+    }
+    EXPECT_EQ(holder.filePath(), held) << c.name;
+  }
+}
+
 TEST(Saving, ProgressGoesToTheStatusLineAndLargeTablesShowTheProcessingWindow) {
   struct Case {
     int rows;

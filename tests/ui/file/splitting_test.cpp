@@ -163,6 +163,24 @@ TEST(Splitting, AnExistingPartStopsTheSplitBeforeAnyWrite) {
   EXPECT_EQ(readWholeFile(folder.file("a&b<c>.split-2.csv")), "mine\n");
 }
 
+TEST(Splitting, APartThatAnotherWindowHoldsStopsTheSplitBeforeAnyWrite) {
+  // Guards against a part written over a file that another window holds
+  // (here gone from the disk meanwhile, so no existence test catches it).
+  TestWindows opened;
+  ScratchFolder folder;
+  CsvWindow& holder = opened.open();
+  holder.setPath(folder.file("table.split-1.csv"));
+  CsvWindow& record = opened.open();
+  fillTable(record, numberedRows(25, 2));
+  record.setPath(folder.file("table.csv"));
+  const SplitRun run = runSplit("10");
+  EXPECT_TRUE(run.dialogsEnded);
+  ASSERT_EQ(run.dialogs.size(), 2u);
+  EXPECT_EQ(run.dialogs[1].title, "Error");
+  EXPECT_EQ(run.dialogs[1].text, "File table.split-1.csv is already open in another window!");
+  EXPECT_TRUE(folder.names().empty()) << "not even part 0 is written";
+}
+
 TEST(Splitting, AWindowWithoutAFileIsToldToSaveFirst) {
   // Guards against hidden ".split-N." files landing in the working folder.
   TestWindows opened;
