@@ -88,6 +88,32 @@ VisibleText visiblePart(const std::string& text, int w, int h, bool fromEnd) {
   return visible;
 }
 
+// Cells and headers alike draw the part of their text that fits in the box
+// (x, y, w, h), inside a padding, in the current font, and then the mark when
+// anything was left out, so that no text covers it.
+void drawFittingText(const CellLook& look, int x, int y, int w, int h, int padding) {
+  const VisibleText visible = visiblePart(look.label, w, h, look.align == FL_ALIGN_RIGHT);
+  if (look.drawsText) {
+    // What was cut shows from its start: the first lines from the top, a
+    // centred line from its left end.
+    Fl_Align align = look.align;
+    if (visible.cut && align == FL_ALIGN_CENTER) align = FL_ALIGN_LEFT;
+    if (visible.cut && visible.text.find('\n') != std::string::npos) align |= FL_ALIGN_TOP;
+    fl_push_clip(x + padding, y + padding, w - 2 * padding, h - 2 * padding);
+    fl_color(look.text);
+    // User text: an "@" is drawn as written, not as a symbol.
+    fl_draw(visible.text.c_str(), x + padding, y + padding, w - 2 * padding, h - 2 * padding, align, nullptr, 0);
+    fl_pop_clip();
+  }
+  int textWidth = 0, textHeight = 0;
+  fl_measure(visible.text.c_str(), textWidth, textHeight, 0);
+  if (visible.cut || textWidth > w || textHeight > h) {
+    fl_color(colorOf("cell_ellipsis"));
+    fl_rectf(x + w - 10, y + h - 5, 3, 3);
+    fl_rectf(x + w - 5, y + h - 5, 3, 3);
+  }
+}
+
 }  // namespace
 
 CellLook CsvGrid::headerLook(TableContext context, int row, int col) const {
@@ -156,9 +182,7 @@ void CsvGrid::drawHeader(const CellLook& look, int x, int y, int w, int h) {
   fl_push_clip(x, y, w, h);
   fl_color(look.background);
   fl_rectf(x, y, w, h);
-  fl_color(look.text);
-  // Header names are user text: an "@" is drawn as written.
-  fl_draw(look.label.c_str(), x, y, w, h, look.align, nullptr, 0);
+  drawFittingText(look, x, y, w, h, 0);
   fl_color(colorOf("grid_border"));
   fl_rect(x, y, w, h);
   fl_pop_clip();
@@ -171,20 +195,7 @@ void CsvGrid::drawDataCell(int row, int col, int x, int y, int w, int h) {
   fl_font(look.font, fontSize);
   fl_color(look.background);
   fl_rectf(x, y, w, h);
-  const VisibleText visible = visiblePart(look.label, w, h, look.align == FL_ALIGN_RIGHT);
-  int textWidth = 0, textHeight = 0;
-  fl_measure(visible.text.c_str(), textWidth, textHeight, 0);
-  if (visible.cut || textWidth > w || textHeight > h) {
-    fl_color(colorOf("cell_ellipsis"));
-    fl_rectf(x + w - 10, y + h - 5, 3, 3);
-    fl_rectf(x + w - 5, y + h - 5, 3, 3);
-  }
-  fl_push_clip(x + 3, y + 3, w - 6, h - 6);
-  fl_color(look.text);
-  // Lines left out below: the first ones show from the top, not the middle.
-  const Fl_Align align = visible.cut && visible.text.find('\n') != std::string::npos ? look.align | FL_ALIGN_TOP : look.align;
-  if (look.drawsText) fl_draw(visible.text.c_str(), x + 3, y + 3, w - 6, h - 6, align, nullptr, 0);
-  fl_pop_clip();
+  drawFittingText(look, x, y, w, h, 3);
   fl_color(colorOf("grid_border"));
   fl_rect(x, y, w, h);
 }
