@@ -23,7 +23,8 @@ constexpr int kTextTop = 260;
 constexpr int kTextHeight = kWindowHeight - kTextTop - 10;
 
 constexpr const char* kMakerLine = "&copy; 2024-2025 the Quillset developers";
-constexpr const char* kLicenceLine = "Licence: see the LICENSE file that comes with Quillset.";
+// No licence has been granted: the line must not point at a licence file.
+constexpr const char* kLicenceLine = "Licence: all rights reserved by the Quillset developers.";
 constexpr const char* kPaletteAuthorLink = "https://ethanschoonover.com/solarized/";
 
 std::string paragraph(const std::string& content) { return "<p>" + content + "</p>"; }

@@ -65,6 +65,9 @@ TEST(AboutWindow, ShowsTheProductAndClosesByEnterOrTheCloseBox) {
     // Guards against a text view that reaches past the window's bottom edge.
     EXPECT_TRUE(seen.textFits) << c.name;
     EXPECT_NE(seen.text.find("Version: 1.8-beta1"), std::string::npos) << c.name;
+    // Guards against a licence line that points at a licence file the program does not come with.
+    EXPECT_NE(seen.text.find("<p>Licence: all rights reserved by the Quillset developers.</p>"), std::string::npos)
+        << c.name;
     EXPECT_TRUE(std::regex_search(seen.text, std::regex("Build date: \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d<")))
         << c.name << ": " << seen.text;
   }
