@@ -208,44 +208,30 @@ int CsvTable::findColumnByHeader(const std::string& name, int startCol) const {
   return -1;
 }
 
-// Both passes go row by row: one search of a row's text rejects the rows
-// without a match (nearly all of them) before any cell is read. Every cell
-// is independent of the others, so the order gives the same table, counts
-// and flags as a walk column by column.
-AreaSearchResult CsvTable::replaceInArea(const SearchArea& area, const std::string& search,
-                                         const std::string& replacement, bool caseSensitive, bool regex,
-                                         ProgressCallback progress, void* data) {
+namespace {
+
+// The frame of both passes over an area: the pattern compiled (an unusable
+// one is reported even when there is no cell to try it on), the area clipped
+// to the table, progress reported after every row, and running out of memory
+// turned into an error. rowStep(row, cellsArea, matcher, result) does a row's
+// work and returns false to end the pass (with result.error set).
+template <class RowStep>
+AreaSearchResult passRowByRow(const CsvTable& table, const SearchArea& area, const std::string& pattern,
+                              bool caseSensitive, bool regex, ProgressCallback progress, void* data, RowStep rowStep) {
   AreaSearchResult result;
   try {
-    // An unusable pattern is reported even when there is no cell to try it on.
-    CellMatcher matcher(search, caseSensitive, regex);
+    CellMatcher matcher(pattern, caseSensitive, regex);
     if (matcher.failed()) {
       result.error = matcher.error();
       return result;
     }
-    const SearchArea cellsArea = clippedToTable(area, *this);
+    const SearchArea cellsArea = clippedToTable(area, table);
     if (cellsArea.isEmpty()) return result;
     ProgressReport report(cellsArea.cellCount(), progress, data);
     const int width = cellsArea.right - cellsArea.left + 1;
-    // A plain empty search text replaces nothing.
-    const bool replaces = regex || !search.empty();
     ModelBusyScope busy;
     for (int row = cellsArea.top; row <= cellsArea.bottom; ++row) {
-      // A test before each replacement would make the engine switch between
-      // the testing and the replacing form of an expression at every cell:
-      // in that mode every cell goes to the replacement at once.
-      int col = -1;
-      if (replaces) col = regex ? cellsArea.left : matcher.firstMatchInRow(cells, row, cellsArea.left, cellsArea.right);
-      while (col >= 0) {
-        const int count = replaceInCell(row, col, search, replacement, caseSensitive, regex, &result.error);
-        if (!result.error.empty()) return result;
-        if (count > 0) {
-          result.occurrences += count;
-          ++result.changed;
-        }
-        if (col == cellsArea.right) break;
-        col = regex ? col + 1 : matcher.firstMatchInRow(cells, row, col + 1, cellsArea.right);
-      }
+      if (!rowStep(row, cellsArea, matcher, result)) return result;
       report.cellsDone(result, width);
     }
   } catch (const std::bad_alloc&) {
@@ -254,34 +240,50 @@ AreaSearchResult CsvTable::replaceInArea(const SearchArea& area, const std::stri
   return result;
 }
 
-AreaSearchResult CsvTable::flagMatchingRows(const SearchArea& area, const std::string& pattern, bool caseSensitive,
-                                            bool regex, bool flag, ProgressCallback progress, void* data) {
-  AreaSearchResult result;
-  try {
-    CellMatcher matcher(pattern, caseSensitive, regex);
-    if (matcher.failed()) {
-      result.error = matcher.error();
-      return result;
-    }
-    const SearchArea cellsArea = clippedToTable(area, *this);
-    if (cellsArea.isEmpty()) return result;
-    ProgressReport report(cellsArea.cellCount(), progress, data);
-    const int width = cellsArea.right - cellsArea.left + 1;
-    ModelBusyScope busy;
-    for (int row = cellsArea.top; row <= cellsArea.bottom; ++row) {
-      // A row already as wanted needs no test: the test changes nothing.
-      if (isRowFlagged(row) != flag && matcher.firstMatchInRow(cells, row, cellsArea.left, cellsArea.right) >= 0) {
-        setRowFlag(row, flag);
+}  // namespace
+
+// Both passes go row by row: one search of a row's text rejects the rows
+// without a match (nearly all of them) before any cell is read. Every cell
+// is independent of the others, so the order gives the same table, counts
+// and flags as a walk column by column.
+AreaSearchResult CsvTable::replaceInArea(const SearchArea& area, const std::string& search,
+                                         const std::string& replacement, bool caseSensitive, bool regex,
+                                         ProgressCallback progress, void* data) {
+  // A plain empty search text replaces nothing.
+  const bool replaces = regex || !search.empty();
+  const auto replaceInRow = [&](int row, const SearchArea& cellsArea, CellMatcher& matcher,
+                                AreaSearchResult& result) {
+    // A test before each replacement would make the engine switch between
+    // the testing and the replacing form of an expression at every cell:
+    // in that mode every cell goes to the replacement at once.
+    int col = -1;
+    if (replaces) col = regex ? cellsArea.left : matcher.firstMatchInRow(cells, row, cellsArea.left, cellsArea.right);
+    while (col >= 0) {
+      const int count = replaceInCell(row, col, search, replacement, caseSensitive, regex, &result.error);
+      if (!result.error.empty()) return false;
+      if (count > 0) {
+        result.occurrences += count;
         ++result.changed;
       }
-      if (matcher.failed()) {
-        result.error = matcher.error();
-        return result;
-      }
-      report.cellsDone(result, width);
+      if (col == cellsArea.right) break;
+      col = regex ? col + 1 : matcher.firstMatchInRow(cells, row, col + 1, cellsArea.right);
     }
-  } catch (const std::bad_alloc&) {
-    result.error = kOutOfMemory;
-  }
-  return result;
+    return true;
+  };
+  return passRowByRow(*this, area, search, caseSensitive, regex, progress, data, replaceInRow);
+}
+
+AreaSearchResult CsvTable::flagMatchingRows(const SearchArea& area, const std::string& pattern, bool caseSensitive,
+                                            bool regex, bool flag, ProgressCallback progress, void* data) {
+  const auto flagRow = [&](int row, const SearchArea& cellsArea, CellMatcher& matcher, AreaSearchResult& result) {
+    // A row already as wanted needs no test: the test changes nothing.
+    if (isRowFlagged(row) != flag && matcher.firstMatchInRow(cells, row, cellsArea.left, cellsArea.right) >= 0) {
+      setRowFlag(row, flag);
+      ++result.changed;
+    }
+    if (!matcher.failed()) return true;
+    result.error = matcher.error();
+    return false;
+  };
+  return passRowByRow(*this, area, pattern, caseSensitive, regex, progress, data, flagRow);
 }

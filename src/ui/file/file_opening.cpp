@@ -15,6 +15,7 @@
 #include "ui/document/csv_grid.h"
 #include "ui/file/csv_type_dialog.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 #include "ui/widgets/dialogs.h"
 
 namespace {
@@ -22,7 +23,6 @@ namespace {
 // Guesses below this confidence let the user check the format.
 constexpr float kSureGuess = 0.6f;
 
-void tell(const std::string& text) { messageDialog("", text, {"Okay"}, 100, 140); }
 
 // Only regular files are read: a folder opens as a stream and reads as
 // nothing, and a pipe or device could block or never end.
@@ -77,11 +77,13 @@ bool readForWindow(CsvWindow& record, std::istream& input, const CsvDefinition& 
   // The read's progress texts went with the read.
   record.setStatusText(statusBefore);
   if (error != CsvReadError::kNone) {
-    tell(readFailure(error));
+    showNotice("", readFailure(error), "Okay");
   } else {
-    tell(withFormat ? "Could not open file with the choosen CSV definition!"
-                    : "Could not open file with the guessed CSV definition. Please use 'File > Open with format "
-                      "...' to choose an appropriate definition.");
+    showNotice("",
+               withFormat ? "Could not open file with the choosen CSV definition!"
+                          : "Could not open file with the guessed CSV definition. Please use 'File > Open with format "
+                            "...' to choose an appropriate definition.",
+               "Okay");
   }
   return false;
 }
@@ -113,7 +115,7 @@ void applyHeaderTest(CsvWindow& record) {
 
 bool CsvWindow::openFile(std::string filePath, bool withFormat, bool reopen) {
   if (!reopen && app.isFileOpen(filePath)) {
-    tell("File is already open!");
+    showNotice("", "File is already open!", "Okay");
     return false;
   }
   std::ifstream input;
@@ -125,7 +127,7 @@ bool CsvWindow::openFile(std::string filePath, bool withFormat, bool reopen) {
   float confidence = 0;
   const int64_t size = fileSize(filePath);
   if (!openForReading(filePath, input) || !guessFormat(input, size, definition, confidence)) {
-    tell("Could not open file!");
+    showNotice("", "Could not open file!", "Okay");
     return false;
   }
   if (definition.encoding == kEncodingNone || confidence < kSureGuess || withFormat) {

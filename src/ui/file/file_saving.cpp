@@ -8,6 +8,7 @@
 #include "text/text_helpers.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 #include "ui/widgets/dialogs.h"
 #include "ui/file/file_chooser.h"
 
@@ -20,13 +21,12 @@ struct OutputFormat {
 constexpr OutputFormat kCsvOutput = {"CSV Files\t*.{txt,csv,tsv}", ".csv"};
 constexpr OutputFormat kJsonOutput = {"JSON Files\t*.{json}", ".json"};
 
-void tell(const std::string& title, const std::string& html) { messageDialog(title, html, {"Okay"}, 100, 140); }
 
 // Two windows on one file would overwrite each other's saves: a file that a
 // record other than window holds is refused, and the user told so.
 bool heldByAnotherWindow(const std::string& target, int window) {
   if (!app.isFileOpen(target, window)) return false;
-  tell("", "File is already open in another window!");
+  showNotice("", "File is already open in another window!", "Okay");
   return true;
 }
 
@@ -93,7 +93,7 @@ bool CsvApplication::saveFile(int window, bool saveAs, int format, bool onlyFlag
   CsvWindow& record = windows[window];
   const OutputFormat& output = format == 1 ? kJsonOutput : kCsvOutput;
   if (onlyFlagged && record.table->flaggedCount() == 0) {
-    tell("", "There are no flagged rows!");
+    showNotice("", "There are no flagged rows!", "Okay");
     return false;
   }
   const bool chooses = record.filePath().empty() || saveAs;
@@ -104,7 +104,7 @@ bool CsvApplication::saveFile(int window, bool saveAs, int format, bool onlyFlag
   // it would replace the file with nothing.
   const bool hasCells = record.table->rowCount() > 0 && record.table->columnCount() > 0;
   if (!hasCells || writeTable(record, target, format, onlyFlagged) != 0) {
-    tell("", "Could not save file!");
+    showNotice("", "Could not save file!", "Okay");
     record.setStatusText("Could not save file.");
     return false;
   }

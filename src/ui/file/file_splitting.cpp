@@ -8,6 +8,7 @@
 #include "text/text_helpers.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 #include "ui/widgets/dialogs.h"
 #include "ui/file/file_saving.h"
 #include "ui/widgets/html_text.h"
@@ -17,7 +18,6 @@ namespace {
 // Failed parts named in the report; more are only counted.
 constexpr size_t kNamedFailures = 10;
 
-void tell(const std::string& title, const std::string& html) { messageDialog(title, html, {"Okay"}, 100, 140); }
 
 // A whole number written with the digits 0 to 9 only that fits an int; 0
 // for any other text.
@@ -62,7 +62,7 @@ void CsvApplication::splitCsvFile() {
   // The parts are named after the file: without one they would become
   // hidden files in whatever folder the program runs in.
   if (record.filePath().empty()) {
-    tell("Error", "Please save the table to a file first. The split files are named after it.");
+    showNotice("Error", "Please save the table to a file first. The split files are named after it.", "Okay");
     return;
   }
   const int rows = table.rowCount();
@@ -70,13 +70,14 @@ void CsvApplication::splitCsvFile() {
   if (!accepted) return;
   const int perFile = parseRowsPerFile(text);
   if (perFile < 1) {
-    tell("Error", "Invalid number given!");
+    showNotice("Error", "Invalid number given!", "Okay");
     return;
   }
   const int count = static_cast<int>((int64_t{rows} + perFile - 1) / perFile);
   if (count <= 1) {
-    tell("Error",
-         "The number of rows per splitted file has to be lower than the number of rows in the original file.");
+    showNotice("Error",
+               "The number of rows per splitted file has to be lower than the number of rows in the original file.",
+               "Okay");
     return;
   }
   const int digits = decimalDigits(count - 1);
@@ -85,11 +86,11 @@ void CsvApplication::splitCsvFile() {
   for (int i = 0; i < count; ++i) names.push_back(splitFileName(base, extension, i, digits));
   for (const std::string& name : names) {
     if (isFileOpen(name, currentWindow)) {
-      tell("Error", "File " + htmlEscape(fileNameOf(name)) + " is already open in another window!");
+      showNotice("Error", "File " + htmlEscape(fileNameOf(name)) + " is already open in another window!", "Okay");
       return;
     }
     if (fileCanBeRead(name)) {
-      tell("Error", "File " + htmlEscape(fileNameOf(name)) + " does already exist!");
+      showNotice("Error", "File " + htmlEscape(fileNameOf(name)) + " does already exist!", "Okay");
       return;
     }
   }
@@ -105,8 +106,9 @@ void CsvApplication::splitCsvFile() {
 
   if (!failed.empty()) {
     record.setStatusText("Could not save " + std::to_string(failed.size()) + " split files.");
-    tell("Error", failureReport(failed, count));
+    showNotice("Error", failureReport(failed, count), "Okay");
     return;
   }
-  tell("Files stored", "The splitted CSV files have been stored. (No of Files: " + std::to_string(count) + ")");
+  showNotice("Files stored", "The splitted CSV files have been stored. (No of Files: " + std::to_string(count) + ")",
+             "Okay");
 }
