@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/case_folding.h"
+#include "text/fold_by_group_scan.h"
 
 namespace {
 
@@ -32,38 +33,6 @@ std::string sampleText(const char* sentence) {
   std::string text;
   while (text.size() < kTextBytes) text += sentence;
   return text;
-}
-
-std::string foldByGroupScan(const std::string& text) {
-  const Utf8CaseFoldingTable& table = utf8CaseFolding();
-  std::string out;
-  out.reserve(text.size());
-  size_t p = 0;
-  while (p < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[p]);
-    if (byte >= 'A' && byte <= 'Z') {
-      out += static_cast<char>(byte + 32);
-      ++p;
-      continue;
-    }
-    const std::pair<std::string, std::string>* match = nullptr;
-    const auto group = table.find(byte);
-    if (group != table.end()) {
-      for (const auto& pair : group->second) {
-        if (text.compare(p, pair.first.size(), pair.first) == 0) {
-          match = &pair;
-          break;
-        }
-      }
-    }
-    if (match) {
-      out += match->second;
-      p += match->first.size();
-    } else {
-      out += text[p++];
-    }
-  }
-  return out;
 }
 
 void foldIndexed(benchmark::State& state, const std::string& text) {

@@ -56,10 +56,7 @@ int runCsv(const std::vector<std::string>& arguments) {
   CsvTable table(0, 0);
   OpenedTable opened;
   // The named encoding is the output's, and the input's when its own is not detected.
-  if (!openTable(in, encoding, table, opened, error)) {
-    std::fprintf(stderr, "quillset-bench csv: %s: %s\n", in.c_str(), error.c_str());
-    return 1;
-  }
+  if (!openTableFor("csv", in, encoding, table, opened)) return 1;
   CsvDefinition definition = table.getDefinition();
   if (!applyOptions(parsed, encoding, definition, error)) return usageError(error);
   table.setDefinition(definition);

@@ -23,10 +23,7 @@ int runJson(const std::vector<std::string>& arguments) {
   const std::string& out = parsed.positional[1];
   CsvTable table(0, 0);
   OpenedTable opened;
-  if (!openTable(in, undetected, table, opened, error)) {
-    std::fprintf(stderr, "quillset-bench json: %s: %s\n", in.c_str(), error.c_str());
-    return 1;
-  }
+  if (!openTableFor("json", in, undetected, table, opened)) return 1;
   if (!parsed.has("--no-header")) table.toggleHeaderRow();
 
   const auto start = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 #include "open_table.h"
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 
 #include "text/platform.h"
@@ -92,4 +93,12 @@ bool openTable(const std::string& path, int32_t undetected, CsvTable& table, Ope
   table.syncHeaderCount();
   table.setDefinition(definition);
   return true;
+}
+
+bool openTableFor(const char* command, const std::string& path, int32_t undetected, CsvTable& table,
+                  OpenedTable& opened) {
+  std::string error;
+  if (openTable(path, undetected, table, opened, error)) return true;
+  std::fprintf(stderr, "quillset-bench %s: %s: %s\n", command, path.c_str(), error.c_str());
+  return false;
 }

@@ -33,3 +33,8 @@ bool namedEncoding(const ToolArguments& parsed, int32_t& encoding, std::string& 
 // or gives no rows; table is then left as it was.
 bool openTable(const std::string& path, int32_t undetected, CsvTable& table, OpenedTable& opened,
                std::string& error);
+
+// openTable for the subcommand command, which on failure writes
+// "quillset-bench COMMAND: PATH: why" to standard error.
+bool openTableFor(const char* command, const std::string& path, int32_t undetected, CsvTable& table,
+                  OpenedTable& opened);

@@ -20,10 +20,7 @@ int runRead(const std::vector<std::string>& arguments) {
   const std::string& path = parsed.positional[0];
   CsvTable table(0, 0);
   OpenedTable opened;
-  if (!openTable(path, undetected, table, opened, error)) {
-    std::fprintf(stderr, "quillset-bench read: %s: %s\n", path.c_str(), error.c_str());
-    return 1;
-  }
+  if (!openTableFor("read", path, undetected, table, opened)) return 1;
   const CsvDefinition& definition = opened.guess.definition;
   std::printf(
       "encoding=%s delimiter=%s escape=%s confidence=%g rows=%d columns=%d lengths=%zu detect=%.3f seconds=%.3f\n",

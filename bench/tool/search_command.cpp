@@ -54,10 +54,7 @@ int prepare(const char* command, const std::vector<std::string>& arguments, cons
   }
   const std::string& path = run.arguments.positional[0];
   OpenedTable opened;
-  if (!openTable(path, undetected, run.table, opened, error)) {
-    std::fprintf(stderr, "quillset-bench %s: %s: %s\n", command, path.c_str(), error.c_str());
-    return 1;
-  }
+  if (!openTableFor(command, path, undetected, run.table, opened)) return 1;
   if (run.table.rowCount() > 0 && isHeaderRow(run.table.getRowCells(0))) run.table.toggleHeaderRow();
   const int lastRow = rows < 0 ? run.table.rowCount() - 1 : std::min(rows, run.table.rowCount()) - 1;
   run.area = SearchArea{0, 0, lastRow, run.table.columnCount() - 1};

@@ -56,10 +56,7 @@ int runSort(const std::vector<std::string>& arguments) {
   const std::string& out = parsed.positional[1];
   CsvTable table(0, 0);
   OpenedTable opened;
-  if (!openTable(in, undetected, table, opened, error)) {
-    std::fprintf(stderr, "quillset-bench sort: %s: %s\n", in.c_str(), error.c_str());
-    return 1;
-  }
+  if (!openTableFor("sort", in, undetected, table, opened)) return 1;
   // As opening does: a row 0 that reads as column names stays on top.
   if (table.rowCount() > 0 && isHeaderRow(table.getRowCells(0))) table.toggleHeaderRow();
   if (column >= table.columnCount()) {
