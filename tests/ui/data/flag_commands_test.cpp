@@ -168,7 +168,9 @@ TEST(FlagCommands, FlagsStayOnRowNumbersThroughASortAndAreDrawnThere) {
 TEST(FlagCommands, AltClickOnARowHeaderRecordsNoUndoEntry) {
   TestWindows opened;
   CsvWindow& record = documentWith(opened, numberedRows(6, 2), {0, 0, 0, 0});
-  clickAt(record.window, record.grid->x() + 40, record.grid->y() + 25 + 25 * 2 + 12, FL_ALT);
+  int x = 0, y = 0;
+  rowHeaderCentre(record.grid, 2, x, y);
+  clickAt(record.window, x, y, FL_ALT);
   EXPECT_EQ(flaggedRowsOf(*record.table), std::vector<int>{2});
   expectNoEdit(record, "Alt+click");
 }

@@ -87,7 +87,7 @@ TEST(SortDialog, SortsAsChosenOrLeavesTheTable) {
     EXPECT_EQ(presets.type, c.presetType) << c.name;
     EXPECT_EQ(tableRows(*record.table), c.after) << c.name;
     EXPECT_EQ(record.isModified(), c.sorted) << c.name;
-    EXPECT_EQ(newestUndoDescription(record), c.sorted ? "Sort Table" : "") << c.name;
+    EXPECT_EQ(newestUndo(record), c.sorted ? "Sort Table" : "") << c.name;
     EXPECT_EQ(record.grid->getSelection(), (std::vector<int>{1, 1, 2, 2})) << c.name << ": the selection stays";
     EXPECT_EQ(app.sortWindow->children(), 0) << c.name << ": the shared window is emptied";
     EXPECT_FALSE(app.sortWindow->shown()) << c.name;
@@ -119,9 +119,8 @@ TEST(SortDialog, ARightClickOnAColumnHeaderOpensItForThatColumn) {
   TestWindows opened;
   CsvWindow& record = opened.open();
   fillTable(record, kFruit);
-  int x = 0, y = 0;
-  cellCentre(record.grid, 0, 2, x, y);
-  const int headerY = record.grid->y() + 12;
+  int x = 0, headerY = 0;
+  columnHeaderCentre(record.grid, 2, x, headerY);
   Presets presets;
   {
     ScriptedDialogs dialogs({[&](Fl_Window* d) {
@@ -184,7 +183,7 @@ TEST(SortDialog, TheWindowCurrentAtTheStartIsSorted) {
     press("Sort")(d);
   });
   EXPECT_EQ(tableRows(*first.table), fruitIn({1, 2, 3, 0}));
-  EXPECT_EQ(newestUndoDescription(first), "Sort Table");
+  EXPECT_EQ(newestUndo(first), "Sort Table");
   EXPECT_EQ(tableRows(*second.table), kFruit);
   EXPECT_FALSE(second.canUndo());
   EXPECT_FALSE(second.isModified());

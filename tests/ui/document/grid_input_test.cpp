@@ -219,8 +219,8 @@ TEST_F(GridInput, DoubleClickOpensTheEditor) {
 }
 
 TEST_F(GridInput, AltClickOnARowHeaderFlagsAndUnflags) {
-  const int x = grid->x() + 40;
-  const int y = grid->y() + 25 + 25 * 4 + 12;
+  int x = 0, y = 0;
+  rowHeaderCentre(grid, 4, x, y);
   clickAt(record->window, x, y, FL_ALT);
   EXPECT_TRUE(table->isRowFlagged(4));
   clickAt(record->window, x, y, FL_ALT);
@@ -230,7 +230,9 @@ TEST_F(GridInput, AltClickOnARowHeaderFlagsAndUnflags) {
 
 TEST_F(GridInput, ShiftClickOnAColumnHeaderSelectsWholeColumns) {
   clickCell(2, 1);
-  clickAt(record->window, grid->x() + 80 + 150 * 3 + 75, grid->y() + 12, FL_SHIFT);
+  int x = 0, y = 0;
+  columnHeaderCentre(grid, 3, x, y);
+  clickAt(record->window, x, y, FL_SHIFT);
   EXPECT_EQ(grid->getSelection(), (std::vector<int>{0, 1, 4, 3}));
 }
 

@@ -24,14 +24,8 @@ class QueuedEvents : public testing::Test {
     Fl::check();
   }
   void cellPoint(int row, int col, int& x, int& y) const { cellCentre(grid, row, col, x, y); }
-  void rowHeaderPoint(int row, int& x, int& y) const {
-    x = grid->x() + 40;
-    y = grid->y() + 25 + 25 * row + 12;
-  }
-  void columnHeaderPoint(int col, int& x, int& y) const {
-    x = grid->x() + 80 + 150 * col + 75;
-    y = grid->y() + 12;
-  }
+  void rowHeaderPoint(int row, int& x, int& y) const { rowHeaderCentre(grid, row, x, y); }
+  void columnHeaderPoint(int col, int& x, int& y) const { columnHeaderCentre(grid, col, x, y); }
 
   TestWindows opened;
   CsvWindow* record = nullptr;

@@ -10,10 +10,6 @@
 
 namespace {
 
-const Fl_Menu_Item* itemAt(CsvMenu* bar, const char* path) {
-  const int index = bar->find_index(path);
-  return index >= 0 ? &bar->menu()[index] : nullptr;
-}
 
 bool marked(CsvMenu* bar, const char* path) {
   const Fl_Menu_Item* item = itemAt(bar, path);

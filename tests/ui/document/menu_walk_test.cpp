@@ -14,10 +14,6 @@ namespace {
 // Items whose commands are not built yet: none any more.
 const std::set<std::string> kLaterItems = {};
 
-const Fl_Menu_Item* itemAt(CsvMenu* bar, const char* path) {
-  const int index = bar->find_index(path);
-  return index >= 0 ? &bar->menu()[index] : nullptr;
-}
 
 // Every dialog a command opens is closed by its close box.
 std::vector<DialogAnswer> closeEverything() { return std::vector<DialogAnswer>(8, closeBox); }

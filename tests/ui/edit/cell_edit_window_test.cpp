@@ -102,7 +102,7 @@ TEST(EditCellWindow, AnswersDecideWhetherTheCellChanges) {
     EXPECT_EQ(record.table->getCell(2, 1), c.after) << c.name;
     EXPECT_EQ(record.isModified(), c.saved) << c.name;
     EXPECT_EQ(record.undoHistory.size(), c.saved ? 1u : 0u) << c.name;
-    EXPECT_EQ(newestUndoDescription(record), c.saved ? "Cell edited" : "") << c.name;
+    EXPECT_EQ(newestUndo(record), c.saved ? "Cell edited" : "") << c.name;
     EXPECT_EQ(record.grid->getSelection(), (std::vector<int>{2, 1, 3, 2})) << c.name;
     undoCB(nullptr, nullptr);
     EXPECT_EQ(tableRows(*record.table), before) << c.name << ": undo restores the table";
@@ -144,7 +144,7 @@ TEST(EditCellWindow, ACellOfAnyLengthOpensAndSavesWhole) {
   }));
   EXPECT_TRUE(shown == big) << "the editor shows the whole cell";
   EXPECT_TRUE(record.table->getCell(0, 0) == big) << "saving keeps every byte";
-  EXPECT_EQ(newestUndoDescription(record), "Cell edited");
+  EXPECT_EQ(newestUndo(record), "Cell edited");
   EXPECT_TRUE(record.isModified());
 }
 
@@ -187,7 +187,7 @@ TEST(EditCellWindow, TheWindowCurrentAtTheStartIsEdited) {
   }));
   EXPECT_EQ(first.table->getCell(1, 1), "for the first");
   EXPECT_TRUE(first.isModified());
-  EXPECT_EQ(newestUndoDescription(first), "Cell edited");
+  EXPECT_EQ(newestUndo(first), "Cell edited");
   EXPECT_EQ(second.table->getCell(1, 1), "");
   EXPECT_FALSE(second.isModified());
   EXPECT_FALSE(second.canUndo());

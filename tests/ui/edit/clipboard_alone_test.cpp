@@ -38,10 +38,6 @@ void run(Command command, std::vector<DialogAnswer> answers = {}) {
   EXPECT_TRUE(dialogs.allAnswered()) << "the dialogs did not go as scripted";
 }
 
-std::string newestUndo(const CsvWindow& record) {
-  return record.undoHistory.empty() ? "<none>" : record.undoHistory.back().description();
-}
-
 std::vector<int> selectionOf(const CsvWindow& record) { return record.grid->getSelection(); }
 
 // A document window with these cells and this selection.
@@ -81,7 +77,7 @@ TEST(Copy, AnotherProgramReadsTheRangeAsCsvLines) {
     EXPECT_EQ(tableRows(*record.table), c.rows) << c.name << ": copy leaves the table alone";
     EXPECT_EQ(selectionOf(record), c.selection) << c.name;
     EXPECT_FALSE(record.isModified()) << c.name;
-    EXPECT_EQ(newestUndo(record), "<none>") << c.name;
+    EXPECT_EQ(newestUndo(record), "") << c.name;
   }
 }
 
@@ -166,7 +162,7 @@ TEST(Paste, AClosedTypeDialogChangesNothing) {
   ASSERT_TRUE(owner.waitUntilPasteGives("1;2"));
   run(Command::kPasteWithFormat, {closeBox});
   EXPECT_EQ(tableRows(*record.table), kTwoByThree);
-  EXPECT_EQ(newestUndo(record), "<none>");
+  EXPECT_EQ(newestUndo(record), "");
   EXPECT_FALSE(record.isModified());
 }
 
@@ -182,7 +178,7 @@ TEST(Paste, AnEmptyClipboardChangesNothing) {
     }  // xclip has ended: no program owns the clipboard now
     run(command);
     EXPECT_EQ(tableRows(*record.table), kTwoByThree) << static_cast<int>(command);
-    EXPECT_EQ(newestUndo(record), "<none>") << static_cast<int>(command);
+    EXPECT_EQ(newestUndo(record), "") << static_cast<int>(command);
     EXPECT_FALSE(record.isModified()) << static_cast<int>(command);
   }
 }
@@ -196,7 +192,7 @@ TEST(Paste, ACsvTextThatGivesNoRowRecordsNothing) {
   ASSERT_TRUE(owner.waitUntilPasteGives(nulBytes));
   run(Command::kPasteWithFormat, {press("Paste")});
   EXPECT_EQ(tableRows(*record.table), kTwoByThree);
-  EXPECT_EQ(newestUndo(record), "<none>");
+  EXPECT_EQ(newestUndo(record), "");
   EXPECT_FALSE(record.isModified());
 }
 

@@ -105,7 +105,7 @@ TEST(SplitColumn, SplitsAtTheFirstSeparatorOrLeavesTheTable) {
     EXPECT_EQ(tableRows(*record.table), empty ? kWords : c.after) << c.name;
     EXPECT_EQ(record.grid->cols(), record.table->columnCount()) << c.name;
     EXPECT_EQ(record.isModified(), c.changed) << c.name;
-    EXPECT_EQ(newestUndoDescription(record), c.changed ? "Split Column" : "") << c.name;
+    EXPECT_EQ(newestUndo(record), c.changed ? "Split Column" : "") << c.name;
     EXPECT_EQ(app.lastSplitSeparator, c.changed ? (c.after == split ? " " : "e t") : "") << c.name;
     EXPECT_EQ(record.grid->getSelection(), (std::vector<int>{1, 0, 2, 0})) << c.name;
     undoCB(nullptr, nullptr);
@@ -194,7 +194,7 @@ TEST(MergeColumns, JoinsNeighboursWithTheGlueOrLeavesTheTable) {
     EXPECT_EQ(tableRows(*record.table), c.after) << c.name;
     EXPECT_EQ(record.grid->cols(), record.table->columnCount()) << c.name;
     EXPECT_EQ(record.isModified(), changed) << c.name;
-    EXPECT_EQ(newestUndoDescription(record), changed ? "Merge Column" : "") << c.name;
+    EXPECT_EQ(newestUndo(record), changed ? "Merge Column" : "") << c.name;
     const std::vector<int> s = record.grid->getSelection();
     EXPECT_LT(s[3], record.table->columnCount()) << c.name << ": the selection stays in the table";
     undoCB(nullptr, nullptr);
@@ -268,7 +268,7 @@ TEST(ColumnDialogs, LargeTablesChangeBehindTheProcessingWindow) {
     runAnswering(c.command, "Column: ", {fillThen(" ", "", -1, press(c.confirm))});
     EXPECT_EQ(watch.messages, c.messages) << c.name;
     EXPECT_TRUE(record.grid->inputEnabled()) << c.name;
-    EXPECT_EQ(newestUndoDescription(record), c.command == &CsvApplication::mergeColumns ? "Merge Column" : "Split Column")
+    EXPECT_EQ(newestUndo(record), c.command == &CsvApplication::mergeColumns ? "Merge Column" : "Split Column")
         << c.name;
   }
 }

@@ -58,7 +58,7 @@ ShownPage showAndEnd(const std::function<void()>& open, const std::function<void
 
 void closeByBox(Fl_Window* window) { Fl::handle(FL_CLOSE, window); }
 // Focus goes where a window manager's focus would put it in a new window.
-void pressEnter(Fl_Window* window) {
+void focusAndPressEnter(Fl_Window* window) {
   if (!window->contains(Fl::focus()) && !window->take_focus()) Fl::focus(window);
   pressKey(window, FL_Enter);
 }
@@ -114,7 +114,7 @@ TEST(CsvInformationWindow, ShowsTheCurrentDocumentUntilClosed) {
   };
   const std::vector<Case> cases = {
       {"window without a file, close box", "", closeByBox, ""},
-      {"file path, Enter", "/home/ann/R&D <2024>.csv", pressEnter, "/home/ann/R&amp;D &lt;2024&gt;.csv"},
+      {"file path, Enter", "/home/ann/R&D <2024>.csv", focusAndPressEnter, "/home/ann/R&amp;D &lt;2024&gt;.csv"},
   };
   for (const Case& c : cases) {
     OpenedWindows opened;

@@ -18,6 +18,7 @@
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
+#include "ui/support/dialog_widgets.h"
 #include "ui/support/document_test_support.h"
 #include "ui/support/modal_answer.h"
 #include "ui/widgets/widgets.h"
@@ -96,13 +97,6 @@ void expectSameDefinition(const CsvDefinition& actual, const CsvDefinition& expe
   EXPECT_EQ(actual.lineBreak, expected.lineBreak) << name;
   EXPECT_EQ(actual.cancelled, expected.cancelled) << name;
   EXPECT_EQ(actual.quoting, expected.quoting) << name;
-}
-
-std::vector<std::string> itemTexts(const Fl_Choice* choice) {
-  std::vector<std::string> texts;
-  if (choice == nullptr) return texts;
-  for (int i = 0; i + 1 < choice->size(); ++i) texts.push_back(choice->menu()[i].label());
-  return texts;
 }
 
 std::vector<std::vector<std::string>> previewCells(const CsvGrid* grid) {
@@ -461,13 +455,13 @@ TEST(CsvTypeDialog, ItemsShowTheirTextsLiterally) {
   std::vector<std::string> encodings, delimiters, escapes, quotes;
   std::istringstream text("a,b\n");
   runTypeDialog(definitionOf(1, ','), &text, [&](TypeDialog& d) {
-    encodings = itemTexts(d.encoding);
-    delimiters = itemTexts(d.delimiter);
-    escapes = itemTexts(d.escape);
+    encodings = choiceItems(d.encoding);
+    delimiters = choiceItems(d.delimiter);
+    escapes = choiceItems(d.escape);
     confirmByButton(d);
   });
   runTypeDialog(definitionOf(1, ','), nullptr, [&](TypeDialog& d) {
-    quotes = itemTexts(d.quotes);
+    quotes = choiceItems(d.quotes);
     confirmByButton(d);
   });
   EXPECT_EQ(encodings,

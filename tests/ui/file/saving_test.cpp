@@ -1,8 +1,6 @@
 // gtest first: toolkit headers pull in X11 macros (None, Bool).
 #include <gtest/gtest.h>
 
-#include <FL/Fl_Choice.H>
-#include <FL/Fl_Menu_Item.H>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/support/dialog_widgets.h"
 #include "ui/support/saving_test_support.h"
 #include "table/csv_definition.h"
 #include "table/file_test_helpers.h"
@@ -61,19 +60,6 @@ std::vector<std::string> textsOf(const SaveRun& run) {
   return texts;
 }
 
-// The item of choice whose label is text becomes its value, as a pick does.
-void pickItem(Fl_Choice* choice, const std::string& text) {
-  if (choice == nullptr) return;
-  for (int i = 0; i < choice->size(); ++i) {
-    const Fl_Menu_Item& item = choice->menu()[i];
-    if (item.label() && text == item.label()) {
-      choice->value(i);
-      choice->do_callback();
-      return;
-    }
-  }
-}
-
 const char* encodingItem(int32_t encoding) {
   switch (encoding) {
     case kEncodingUtf16Le:
@@ -110,8 +96,8 @@ const char* delimiterItem(char delimiter) {
 // format the file was written in.
 DialogAnswer chooseFormat(int32_t encoding, char delimiter) {
   return [encoding, delimiter](Fl_Window* dialog) {
-    pickItem(findChild<Fl_Choice>(dialog, "Encoding: "), encodingItem(encoding));
-    pickItem(findChild<Fl_Choice>(dialog, "Delimiter: "), delimiterItem(delimiter));
+    pickChoice(dialog, "Encoding: ", encodingItem(encoding));
+    pickChoice(dialog, "Delimiter: ", delimiterItem(delimiter));
     press("Open")(dialog);
   };
 }

@@ -19,14 +19,14 @@ namespace {
 std::vector<std::string> addMacro(const MacroWindowWidgets& w, const std::string& name) {
   DialogsAbove dialogs({typeAndPress(name, "OK"), press("Okay")});
   w.add->do_callback();
-  return dialogs.messages;
+  return dialogs.messages();
 }
 
 // Presses "Delete Macro" and answers the confirmation; returns its text.
 std::string deleteMacro(const MacroWindowWidgets& w, const char* answer) {
   DialogsAbove dialogs({press(answer)});
   w.remove->do_callback();
-  return dialogs.messages.empty() ? "" : dialogs.messages[0];
+  return dialogs.messages().empty() ? "" : dialogs.messages()[0];
 }
 
 TEST(MacroWindow, AnEmptyStoreShowsNoEditorUntilAMacroIsAdded) {

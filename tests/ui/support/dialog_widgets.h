@@ -29,11 +29,6 @@ inline std::string editorBufferText(Fl_Window* dialog) {
   return text;
 }
 
-// The description of the window's newest undo entry; "" for an empty history.
-inline std::string newestUndoDescription(const CsvWindow& record) {
-  return record.undoHistory.empty() ? "" : record.undoHistory.back().description();
-}
-
 // The labels of a choice's items, in order.
 inline std::vector<std::string> choiceItems(const Fl_Choice* choice) {
   std::vector<std::string> items;
@@ -49,6 +44,27 @@ inline std::vector<std::string> choiceItems(const Fl_Choice* choice) {
 inline int chosenItem(Fl_Window* dialog, const char* label) {
   Fl_Choice* choice = findChild<Fl_Choice>(dialog, label);
   return choice ? choice->value() : -2;
+}
+
+// Picks the item with this text in the choice labelled label, as the user
+// does: the choice shows it, then calls back.
+inline void pickChoice(Fl_Window* dialog, const char* label, const std::string& itemText) {
+  Fl_Choice* choice = findChild<Fl_Choice>(dialog, label);
+  if (choice == nullptr) return;
+  for (int i = 0; i + 1 < choice->size(); ++i) {
+    const char* text = choice->menu()[i].label();
+    if (text != nullptr && itemText == text) {
+      choice->value(i);
+      choice->do_callback();
+      return;
+    }
+  }
+}
+
+// Whether two button styles paint alike.
+inline bool sameStyle(const ButtonStyle& a, const ButtonStyle& b) {
+  return a.background == b.background && a.text == b.text && a.border == b.border &&
+         a.windowBackground == b.windowBackground && a.borderWidth == b.borderWidth;
 }
 
 // Chooses item index in the choice labelled label, as a pick by the user does.

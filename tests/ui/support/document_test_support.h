@@ -13,6 +13,7 @@
 #include "table/csv_table.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
+#include "ui/document/csv_menu.h"
 #include "ui/document/csv_window.h"
 #include "ui/app/preferences.h"
 
@@ -58,6 +59,28 @@ inline void clickAt(Fl_Window* window, int x, int y, int state = 0, int button =
 inline void cellCentre(const CsvGrid* grid, int row, int col, int& x, int& y) {
   x = grid->x() + 80 + 150 * col + 75;
   y = grid->y() + 25 + 25 * row + 12;
+}
+
+// The middle of row row's number (the row header is 80 pixels wide) and of
+// column col's header (25 pixels high), in the same grid.
+inline void rowHeaderCentre(const CsvGrid* grid, int row, int& x, int& y) {
+  cellCentre(grid, row, 0, x, y);
+  x = grid->x() + 40;
+}
+inline void columnHeaderCentre(const CsvGrid* grid, int col, int& x, int& y) {
+  cellCentre(grid, 0, col, x, y);
+  y = grid->y() + 12;
+}
+
+// The description of the window's newest undo entry; "" for an empty history.
+inline std::string newestUndo(const CsvWindow& record) {
+  return record.undoHistory.empty() ? "" : record.undoHistory.back().description();
+}
+
+// The menu bar's item at path ("&File/&Save"), or null.
+inline const Fl_Menu_Item* itemAt(CsvMenu* bar, const char* path) {
+  const int index = bar->find_index(path);
+  return index >= 0 ? &bar->menu()[index] : nullptr;
 }
 
 // Restores the named entries of the main store as they were.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/app/csv_application.h"
+#include "ui/support/modal_answer.h"
 #include "ui/widgets/widgets.h"
 
 struct SearchFields {
@@ -42,40 +43,18 @@ inline std::string scopeText() {
   return label != nullptr ? label : "";
 }
 
-namespace find_window_support {
-struct Run {
-  std::function<void()> body;
-  bool ran = false;
-  bool timedOut = false;
-};
-inline void tick(void* data) {
-  auto* run = static_cast<Run*>(data);
-  if (!app.findWindow->shown()) {
-    Fl::repeat_timeout(0.01, tick, data);
-    return;
-  }
-  run->ran = true;
-  run->body();
-  // The close box, unless the body ended the loop itself.
-  if (app.findWindow->shown()) app.findWindow->do_callback(app.findWindow, static_cast<void*>(nullptr));
-}
-inline void watchdog(void* data) {
-  static_cast<Run*>(data)->timedOut = true;
-  app.findWindow->hide();
-}
-}  // namespace find_window_support
-
 // Shows the window through Data > Find's command and runs body inside the
-// window's own loop once it is up; the close box ends the loop afterwards.
-// False when body never ran or a watchdog had to end the loop.
+// window's own loop once it is up; the close box ends the loop afterwards,
+// unless body ended it itself. False when body never ran or a watchdog had
+// to end the loop.
 inline bool withFindWindow(const std::function<void()>& body) {
-  find_window_support::Run run{body};
-  Fl::add_timeout(0.01, find_window_support::tick, &run);
-  Fl::add_timeout(20.0, find_window_support::watchdog, &run);
-  app.showFindWindow();
-  Fl::remove_timeout(find_window_support::tick, &run);
-  Fl::remove_timeout(find_window_support::watchdog, &run);
-  return run.ran && !run.timedOut;
+  return runInsideLoop([] { app.showFindWindow(); },
+                       [] { return app.findWindow->shown() ? static_cast<Fl_Window*>(app.findWindow) : nullptr; },
+                       [&](Fl_Window* window) {
+                         body();
+                         if (window->shown()) window->do_callback(window, static_cast<void*>(nullptr));
+                       },
+                       20.0);
 }
 
 // Every text the status line held when an event pass ran, in order, while

@@ -11,14 +11,15 @@
 #include <FL/Fl_Text_Editor.H>
 #include <FL/Fl_Window.H>
 
-#include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/app/csv_application.h"
 #include "ui/macro/macro_window.h"
 #include "ui/support/modal_answer.h"
+#include "ui/support/saving_test_support.h"
 #include "ui/widgets/widgets.h"
 
 struct MacroWindowWidgets {
@@ -79,31 +80,8 @@ inline MacroWindowWidgets widgetsOf(Fl_Window* window) {
   return widgets;
 }
 
-struct Run {
-  std::function<void(const MacroWindowWidgets&)> body;
-  bool ran = false;
-  bool timedOut = false;
-};
-
 inline bool isMacroWindow(Fl_Window* window) {
   return window != nullptr && window->shown() && window->label() != nullptr && std::string(window->label()) == "Macro";
-}
-
-inline void tick(void* data) {
-  auto* run = static_cast<Run*>(data);
-  Fl_Window* window = Fl::modal();
-  if (!isMacroWindow(window)) {
-    Fl::repeat_timeout(0.01, tick, data);
-    return;
-  }
-  run->ran = true;
-  run->body(widgetsOf(window));
-  if (window->shown()) window->hide();
-}
-
-inline void watchdog(void* data) {
-  static_cast<Run*>(data)->timedOut = true;
-  while (Fl_Window* window = Fl::modal()) window->hide();
 }
 
 }  // namespace macro_window_support
@@ -112,52 +90,22 @@ inline void watchdog(void* data) {
 // the window is closed afterwards, which stores the edited macro. False
 // when body never ran or a watchdog had to end the window.
 inline bool withMacroWindow(const std::function<void(const MacroWindowWidgets&)>& body) {
-  macro_window_support::Run run{body};
-  Fl::add_timeout(0.01, macro_window_support::tick, &run);
-  Fl::add_timeout(20.0, macro_window_support::watchdog, &run);
-  app.showMacroWindow();
-  Fl::remove_timeout(macro_window_support::tick, &run);
-  Fl::remove_timeout(macro_window_support::watchdog, &run);
-  return run.ran && !run.timedOut;
+  return runInsideLoop([] { app.showMacroWindow(); },
+                       [] {
+                         Fl_Window* window = Fl::modal();
+                         return macro_window_support::isMacroWindow(window) ? window : nullptr;
+                       },
+                       [&](Fl_Window* window) {
+                         body(macro_window_support::widgetsOf(window));
+                         if (window->shown()) window->hide();
+                       },
+                       20.0);
 }
 
 // Answers, in order, every dialog shown above the macro window while the
-// object lives, and records the text of each message. A dialog beyond the
-// script is closed and marks the run unexpected.
-class DialogsAbove {
+// object lives (see ScriptedDialogs); the macro window itself is left alone.
+class DialogsAbove : public ScriptedDialogs {
  public:
-  using Answer = std::function<void(Fl_Window*)>;
-  explicit DialogsAbove(std::vector<Answer> script) : answers(script.begin(), script.end()) {
-    Fl::add_timeout(0.01, tick, this);
-  }
-  ~DialogsAbove() { Fl::remove_timeout(tick, this); }
-  DialogsAbove(const DialogsAbove&) = delete;
-  DialogsAbove& operator=(const DialogsAbove&) = delete;
-
-  std::vector<std::string> messages;
-  bool unexpected = false;
-  bool allAnswered() const { return answers.empty() && !unexpected; }
-
- private:
-  static void tick(void* data) {
-    auto* self = static_cast<DialogsAbove*>(data);
-    Fl_Window* dialog = Fl::modal();
-    if (dialog != nullptr && dialog->shown() && !macro_window_support::isMacroWindow(dialog) &&
-        dialog != app.processingWindow) {
-      self->answer(dialog);
-    }
-    Fl::repeat_timeout(0.01, tick, data);
-  }
-  void answer(Fl_Window* dialog) {
-    if (auto* view = findChild<Fl_Help_View>(dialog)) messages.emplace_back(view->value() ? view->value() : "");
-    if (answers.empty()) {
-      unexpected = true;
-      dialog->hide();
-      return;
-    }
-    Answer next = answers.front();
-    answers.pop_front();
-    next(dialog);
-  }
-  std::deque<Answer> answers;
+  explicit DialogsAbove(std::vector<DialogAnswer> script)
+      : ScriptedDialogs(std::move(script), macro_window_support::isMacroWindow) {}
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/support/dialog_widgets.h"
 #include "ui/support/saving_test_support.h"
 #include "table/file_test_helpers.h"
 #include "ui/app/csv_application.h"
@@ -45,20 +46,6 @@ inline std::vector<int> columnWidths(const CsvWindow& record) {
 
 inline bool headerToggleOn(const CsvWindow& record) {
   return record.headerButton != nullptr && record.headerButton->value() != 0;
-}
-
-// Picks the item with this text in the type dialog's choice labelled label.
-inline void pickChoice(Fl_Window* dialog, const char* label, const char* itemText) {
-  Fl_Choice* choice = findChild<Fl_Choice>(dialog, label);
-  if (choice == nullptr) return;
-  for (int i = 0; i < choice->size(); ++i) {
-    const char* text = choice->menu()[i].label();
-    if (text != nullptr && std::string(text) == itemText) {
-      choice->value(i);
-      choice->do_callback();
-      return;
-    }
-  }
 }
 
 // The table the type dialog's preview shows.

@@ -35,8 +35,6 @@ inline DialogAnswer press(const char* label) {
     }
   };
 }
-inline void pressEnter(Fl_Window* dialog) { sendKey(dialog, FL_Enter, 0); }
-inline void closeBox(Fl_Window* dialog) { Fl::handle(FL_CLOSE, dialog); }
 // Types text into the input dialog and confirms it with its button.
 inline DialogAnswer typeAndPress(std::string text, const char* label) {
   return [text, label](Fl_Window* dialog) {
@@ -48,15 +46,18 @@ inline DialogAnswer typeAndPress(std::string text, const char* label) {
 struct SeenDialog {
   std::string title;
   std::string text;  // the HTML of a message dialog, "" for others
+  bool message = false;  // a message dialog
 };
 
 // Answers, in order, every modal dialog shown while the object lives (the
-// processing window excepted) and records its title and text. A dialog
-// beyond the script is recorded and closed; a watchdog ends a dialog that
-// stays up, so a hang fails instead of blocking the run.
+// processing window and the windows that leaveAlone picks excepted) and
+// records its title and text. A dialog beyond the script is recorded and
+// closed; a watchdog ends a dialog that stays up, so a hang fails instead of
+// blocking the run.
 class ScriptedDialogs {
  public:
-  explicit ScriptedDialogs(std::vector<DialogAnswer> script = {}) : answers(script.begin(), script.end()) {
+  explicit ScriptedDialogs(std::vector<DialogAnswer> script = {}, bool (*leaveAlone)(Fl_Window*) = nullptr)
+      : answers(script.begin(), script.end()), leftAlone(leaveAlone) {
     Fl::add_timeout(0.01, tick, this);
     Fl::add_timeout(20.0, watchdog, this);
   }
@@ -76,24 +77,36 @@ class ScriptedDialogs {
     for (const SeenDialog& dialog : seen) all.push_back(dialog.text);
     return all;
   }
+  // The texts of the message dialogs only.
+  std::vector<std::string> messages() const {
+    std::vector<std::string> all;
+    for (const SeenDialog& dialog : seen) {
+      if (dialog.message) all.push_back(dialog.text);
+    }
+    return all;
+  }
 
  private:
+  bool mayAnswer(Fl_Window* dialog) const {
+    return dialog != nullptr && dialog != app.processingWindow && !(leftAlone && leftAlone(dialog));
+  }
   static void tick(void* data) {
     auto* self = static_cast<ScriptedDialogs*>(data);
     Fl_Window* dialog = Fl::modal();
-    if (dialog != nullptr && dialog->shown() && dialog != app.processingWindow) self->answer(dialog);
+    if (self->mayAnswer(dialog) && dialog->shown()) self->answer(dialog);
     Fl::repeat_timeout(0.01, tick, data);
   }
   static void watchdog(void* data) {
-    static_cast<ScriptedDialogs*>(data)->timedOut = true;
-    for (Fl_Window* dialog = Fl::modal(); dialog != nullptr && dialog != app.processingWindow;
-         dialog = Fl::modal()) {
-      dialog->hide();
-    }
+    auto* self = static_cast<ScriptedDialogs*>(data);
+    self->timedOut = true;
+    for (Fl_Window* dialog = Fl::modal(); self->mayAnswer(dialog); dialog = Fl::modal()) dialog->hide();
   }
   void answer(Fl_Window* dialog) {
     SeenDialog record{dialog->label() ? dialog->label() : "", ""};
-    if (Fl_Help_View* view = findChild<Fl_Help_View>(dialog)) record.text = view->value() ? view->value() : "";
+    if (Fl_Help_View* view = findChild<Fl_Help_View>(dialog)) {
+      record.text = view->value() ? view->value() : "";
+      record.message = true;
+    }
     seen.push_back(record);
     if (answers.empty()) {
       unexpected = true;
@@ -106,6 +119,7 @@ class ScriptedDialogs {
   }
 
   std::deque<DialogAnswer> answers;
+  bool (*leftAlone)(Fl_Window*);
 };
 
 // Stands in for the native file chooser while it lives: each pick returns

@@ -42,11 +42,6 @@ inline CsvWindow& documentWith(TestWindows& opened, const Cells& rows, const std
   return record;
 }
 
-// The description of the newest undo entry, "" when there is none.
-inline std::string newestUndo(const CsvWindow& record) {
-  return record.undoHistory.empty() ? "" : record.undoHistory.back().description();
-}
-
 // The newest undo entry is undoText and the window is marked modified; one
 // undo step brings the rows back and clears the mark.
 inline void expectUndoBringsBack(CsvWindow& record, const Cells& before, const std::string& undoText,

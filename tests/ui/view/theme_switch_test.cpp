@@ -13,6 +13,7 @@
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_menu.h"
 #include "ui/document/csv_window.h"
+#include "ui/support/dialog_widgets.h"
 #include "ui/support/document_test_support.h"
 #include "ui/app/preferences.h"
 #include "ui/app/themes.h"
@@ -24,11 +25,6 @@ std::string storedTheme() {
   char buffer[100];
   appPreferences.get("myTheme", buffer, "", sizeof buffer);
   return buffer;
-}
-
-bool sameStyle(const ButtonStyle& a, const ButtonStyle& b) {
-  return a.background == b.background && a.text == b.text && a.border == b.border &&
-         a.windowBackground == b.windowBackground && a.borderWidth == b.borderWidth;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "icons/icons.h"
 #include "table/model_hooks.h"
 #include "ui/app/csv_application.h"
+#include "ui/support/dialog_widgets.h"
 #include "ui/support/modal_answer.h"
 #include "ui/app/themes.h"
 #include "ui/widgets/widgets.h"
@@ -26,8 +27,6 @@ namespace {
 
 using Answer = std::function<void(Fl_Window*)>;
 
-void pressEnter(Fl_Window* dialog) { sendKey(dialog, FL_Enter, 0); }
-void closeBox(Fl_Window* dialog) { Fl::handle(FL_CLOSE, dialog); }
 Answer press(const char* label) {
   return [label](Fl_Window* dialog) {
     My_Fl_Button* button = findChild<My_Fl_Button>(dialog, label);
@@ -42,11 +41,6 @@ std::vector<My_Fl_Button*> buttonsOf(Fl_Window* dialog) {
     if (auto* button = dynamic_cast<My_Fl_Button*>(dialog->child(i))) buttons.push_back(button);
   }
   return buttons;
-}
-
-bool sameStyle(const ButtonStyle& a, const ButtonStyle& b) {
-  return a.background == b.background && a.text == b.text && a.border == b.border &&
-         a.windowBackground == b.windowBackground && a.borderWidth == b.borderWidth;
 }
 
 bool samePixels(Fl_Image* a, Fl_Image* b) {
