@@ -26,13 +26,6 @@ Rows numberedRows(int rows, int cols) {
   return cells;
 }
 
-CsvRowStore storeOf(const Rows& rows, int cols) {
-  CsvRowStore store;
-  store.resize(0, cols);
-  for (const auto& row : rows) store.appendRow(row);
-  return store;
-}
-
 Rows cellsOf(const CsvRowStore& store) {
   Rows rows;
   for (int r = 0; r < store.rowCount(); ++r) rows.push_back(store.getRowCells(r));

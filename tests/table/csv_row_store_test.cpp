@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "small_tables.h"
 #include "table/csv_row_store.h"
 
 namespace {
@@ -11,13 +12,6 @@ const std::string kSep(1, kFieldSeparator);
 std::string row(std::initializer_list<const char*> fields) {
   std::vector<std::string> list(fields.begin(), fields.end());
   return joinFields(list);
-}
-
-CsvRowStore storeOf(const std::vector<std::vector<std::string>>& rows, int columns) {
-  CsvRowStore store;
-  store.resize(0, columns);
-  for (const auto& fields : rows) store.appendRow(fields);
-  return store;
 }
 
 std::vector<std::string> rowStrings(const CsvRowStore& store) {

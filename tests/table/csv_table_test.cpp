@@ -1,21 +1,13 @@
 // The table model: construction, cells, row and column operations, header row.
 #include <gtest/gtest.h>
 
+#include "small_tables.h"
 #include "table/csv_table.h"
 
 namespace {
-using Grid = std::vector<std::vector<std::string>>;
-
-CsvTable tableOf(const Grid& rows) {
-  CsvTable table(static_cast<int>(rows.size()), static_cast<int>(rows.at(0).size()));
-  for (size_t r = 0; r < rows.size(); ++r)
-    for (size_t c = 0; c < rows[r].size(); ++c) table.setCell(rows[r][c], static_cast<int>(r), static_cast<int>(c));
-  return table;
-}
+using Grid = Rows;
 
 Grid cellsOf(const CsvTable& table) { return table.getCells(0, 0, table.rowCount() - 1, table.columnCount() - 1); }
-
-std::vector<int> flagsOf(const CsvTable& table) { return {table.flaggedRows.begin(), table.flaggedRows.end()}; }
 
 TEST(CsvTable, NewTableHoldsEmptyCellsAndColumnLetters) {
   const CsvTable table(5, 4);

@@ -18,6 +18,14 @@ inline CsvTable tableOf(const Rows& rows) {
   return table;
 }
 
+// A row store holding these rows, with this column count.
+inline CsvRowStore storeOf(const Rows& rows, int columns) {
+  CsvRowStore store;
+  store.resize(0, columns);
+  for (const auto& row : rows) store.appendRow(row);
+  return store;
+}
+
 // A one-column table with these cells.
 inline CsvTable columnTable(const std::vector<std::string>& cells) {
   Rows rows;

@@ -44,10 +44,7 @@ TEST(MenuWalk, EveryCommandRunsOnASmallTable) {
     writeWholeFile(path, "name,city\nAnna,Oslo\nBob,Rome\n");
     TestWindows opened;
     opened.open();
-    {
-      ScriptedDialogs dialogs;
-      openThroughMenu(path);
-    }
+    openQuietly(path);
     CsvWindow* record = recordShowing(path);
     ASSERT_NE(record, nullptr) << item.path;
     record->grid->setSelection(0, 0, 1, 1);

@@ -21,10 +21,7 @@ const char* const kSaveQuestion = "File has been modified. Save?";
 CsvWindow& editedDocument(TestWindows& opened, const std::string& path, const std::string& edit) {
   writeWholeFile(path, "1,2\n3,4\n");
   CsvWindow& record = opened.open();
-  {
-    ScriptedDialogs dialogs;
-    openThroughMenu(path);
-  }
+  openQuietly(path);
   editCellText(record, 0, 0, edit);
   return record;
 }

@@ -42,11 +42,6 @@ std::string fiveColumns(int rows) {
   return text;
 }
 
-void openQuietly(const std::string& path) {
-  ScriptedDialogs dialogs;
-  openThroughMenu(path);
-}
-
 }  // namespace
 
 TEST(FileRecordKey, IsTheFnv1aHashOfThePathBytes) {

@@ -64,8 +64,7 @@ void expectSameState(const WindowState& before, const CsvWindow& record, const s
 // A new window showing path, opened as File > Open opens it without asking.
 CsvWindow& windowShowing(TestWindows& opened, const std::string& path) {
   CsvWindow& record = opened.open();
-  ScriptedDialogs dialogs;
-  openThroughMenu(path);
+  openQuietly(path);
   return record;
 }
 
@@ -287,10 +286,7 @@ TEST(Opening, FilesThatCannotBeReadAreRefusedAndChangeNothing) {
   ASSERT_EQ(link(held.c_str(), folder.file("hard.csv").c_str()), 0);
   TestWindows opened;
   CsvWindow& holder = opened.open();
-  {
-    ScriptedDialogs dialogs;
-    openThroughMenu(held);
-  }
+  openQuietly(held);
   ASSERT_EQ(recordShowing(held), &holder);
   for (const bool fromEmptyWindow : {true, false}) {
     CsvWindow& current = fromEmptyWindow ? opened.open() : holder;

@@ -181,10 +181,7 @@ TEST(RecentFiles, EveryWindowShowsTheListThatItsItemsOpen) {
   CsvWindow& other = opened.open();
   showRecent(other, {older});
   opened.open();
-  {
-    ScriptedDialogs dialogs;
-    openThroughMenu(newer);
-  }
+  openQuietly(newer);
   const std::vector<const Fl_Menu_Item*> items = recentItems(other.menu());
   ASSERT_EQ(items.size(), 2u);
   EXPECT_STREQ(items[0]->label(), "&newer.csv");

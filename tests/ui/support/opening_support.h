@@ -24,6 +24,13 @@ inline void openThroughMenu(const std::string& path, bool askFormat = false) {
   app.openFileDialog(askFormat, false);
 }
 
+// Opens path as openThroughMenu does, every question closed unanswered (a
+// file that opens without asking meets none).
+inline void openQuietly(const std::string& path) {
+  ScriptedDialogs dialogs;
+  openThroughMenu(path);
+}
+
 // The record whose window shows path; null when none does.
 inline CsvWindow* recordShowing(const std::string& path) {
   for (CsvWindow& record : windows) {
