@@ -9,6 +9,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
+#include <FL/platform.H>
 
 #include "table/utf8_validity.h"
 #include "table/worker_threads.h"
@@ -76,14 +77,24 @@ ClipboardReceiver& receiver() {
   return *instance;
 }
 
+// Sending a request is not enough: a busy X server may serve another
+// program's requests, sent later, before it comes to this one's.
+void waitUntilServerHandledRequests() {
+#if !defined(_WIN32) && !defined(__APPLE__)
+  XSync(fl_display, False);
+#endif
+}
+
 }  // namespace
 
 bool putClipboardText(const std::string& text) {
   if (text.size() > static_cast<size_t>(INT_MAX) - 100) return false;
   Fl::copy(text.data(), static_cast<int>(text.size()), 1, Fl::clipboard_plain_text);
-  // The request to own the clipboard must reach the server now: a program
-  // that takes the clipboard before it does would lose it to this one.
+  // The request to own the clipboard must take effect now: a program that
+  // takes the clipboard after this call returns must win it, and a program
+  // that reads it must find this one the owner.
   Fl::flush();
+  waitUntilServerHandledRequests();
   return true;
 }
 
