@@ -160,20 +160,24 @@ void CsvGrid::startEdit(int row, int col) {
 void CsvGrid::commitEdit(bool store) {
   if (!isEditing()) return;
   const std::string text(editor->value(), static_cast<size_t>(editor->size()));
+  const int row = editRow;
+  const int col = editCol;
   // Storing an unchanged text would only add an undo entry and the modified mark.
-  if (store && isTableCell(editRow, editCol) && text != editOriginal) {
-    CsvWindow* record = recordOfGrid(this);
-    if (record) record->pushCellUndo(table->getCell(editRow, editCol), editRow, editCol, "Edit cell");
-    table->setCell(text, editRow, editCol);
-    if (record) {
-      record->setHasContent(true);
-      record->setModified(true);
-    }
-  }
+  const bool changed = store && isTableCell(row, col) && text != editOriginal;
+  // The editor closes first: the modified mark handles waiting events, and a
+  // click and typing among them must find it closed and may open it anew.
   editor->hide();
   if (window()) window()->cursor(FL_CURSOR_DEFAULT);
   take_focus();
   redraw();
+  if (!changed) return;
+  CsvWindow* record = recordOfGrid(this);
+  if (record) record->pushCellUndo(table->getCell(row, col), row, col, "Edit cell");
+  table->setCell(text, row, col);
+  if (record) {
+    record->setHasContent(true);
+    record->setModified(true);
+  }
 }
 
 void CsvGrid::deleteSelection() {

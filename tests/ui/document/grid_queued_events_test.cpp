@@ -140,3 +140,25 @@ TEST_F(QueuedEvents, AQuickRightClickOnAColumnHeaderReachesTheSort) {
   ASSERT_TRUE(clickWithQueuedRelease(record->window, x, y, 0, FL_RIGHT_MOUSE));
   EXPECT_EQ(dialogs.seen.size(), 1u);
 }
+
+TEST_F(QueuedEvents, AClickAndTypingWaitingBehindEnterGoToTheNextCell) {
+  // Guards against losing what the user typed into the next cell while Enter
+  // was still storing the last one: storing marks the window modified, which
+  // handles the waiting click and keys, and the editor they had opened was
+  // closed as storing went on (the first cell was stored twice as well).
+  grid->setSelection(0, 0, 0, 0);
+  pressKey(record->window, '3', 0, "3");
+  ASSERT_TRUE(grid->isEditing());
+  int x = 0, y = 0;
+  cellPoint(1, 0, x, y);
+  ASSERT_TRUE(queueClick(record->window, x, y));
+  ASSERT_TRUE(queueKeyStroke(record->window, XK_1));
+  pressKey(record->window, FL_Enter);
+  Fl::check();
+  EXPECT_EQ(table->getCell(0, 0), "3");
+  EXPECT_EQ(record->undoHistory.size(), 1u) << "one edit, one undo entry";
+  ASSERT_TRUE(grid->isEditing()) << "the typed key opened the next cell";
+  EXPECT_EQ(grid->editingRow(), 1);
+  EXPECT_EQ(grid->editingColumn(), 0);
+  EXPECT_EQ(grid->inlineEditor()->value(), std::string("1"));
+}

@@ -36,6 +36,18 @@ inline bool queue(XEvent& event) {
   return XQLength(fl_display) > 0;
 }
 
+// A key event of the X type (KeyPress, KeyRelease) for keysym over window.
+inline XEvent keyEvent(int type, Fl_Window* window, KeySym keysym) {
+  XEvent event{};
+  event.xkey.type = type;
+  event.xkey.display = fl_display;
+  event.xkey.window = fl_xid(window);
+  event.xkey.root = RootWindow(fl_display, fl_screen);
+  event.xkey.keycode = XKeysymToKeycode(fl_display, keysym);
+  event.xkey.same_screen = True;
+  return event;
+}
+
 }  // namespace queued_events
 
 // Queues a pointer motion over window at window coordinates (x, y), with
@@ -59,6 +71,25 @@ inline bool clickWithQueuedMotion(Fl_Window* window, int x, int y, int state = 0
   Fl::e_clicks = 0;
   Fl::check();
   return queued;
+}
+
+// A click at window coordinates (press and release, no key held) queued
+// for window, as the user's next click waits while the program is busy.
+// True when both wait in the toolkit's queue.
+inline bool queueClick(Fl_Window* window, int x, int y) {
+  XEvent press = queued_events::pointerEvent(ButtonPress, window, x, y);
+  press.xbutton.button = Button1;
+  XEvent release = queued_events::pointerEvent(ButtonRelease, window, x, y);
+  release.xbutton.button = Button1;
+  release.xbutton.state = Button1Mask;
+  return queued_events::queue(press) && queued_events::queue(release);
+}
+
+// A key press and release of keysym queued for window. True when queued.
+inline bool queueKeyStroke(Fl_Window* window, KeySym keysym) {
+  XEvent press = queued_events::keyEvent(KeyPress, window, keysym);
+  XEvent release = queued_events::keyEvent(KeyRelease, window, keysym);
+  return queued_events::queue(press) && queued_events::queue(release);
 }
 
 // A button press at window coordinates whose release is already queued, as
