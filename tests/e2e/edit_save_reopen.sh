@@ -15,8 +15,7 @@ title_shown() { xdotool search --onlyvisible --name "$1"; }
 start_program() {
   HOME="$scratch/home" USERPROFILE= "$program" &
   pid=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Empty [0-9]+$' | head -n1) ||
-    fail "no empty window after start"
+  window=$(window_titled '^Empty [0-9]+$' "no empty window after start")
 }
 
 # Types text into a cell of column A: the grid stands at (10, 65) in the
@@ -36,14 +35,8 @@ save() {
 }
 
 quit_through_menu() {
-  # The File menu's title sits at the left end of the menu bar; its popup
-  # is one more window of the program.
-  local before
-  before=$(xdotool search --onlyvisible --pid "$pid" | wc -l)
-  xdotool mousemove --window "$window" 20 15 click 1
-  wait_for bash -c "(( \$(xdotool search --onlyvisible --pid $pid | wc -l) > $before ))" ||
-    fail "the File menu did not open"
-  xdotool key q
+  # The File menu's title sits at the left end of the menu bar.
+  pick_menu 20 15 q
   wait_for_exit
 }
 

@@ -21,8 +21,7 @@ cp "$data" "$original"
 
 HOME="$scratch/home" USERPROFILE= "$program" &
 pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Empty [0-9]+$' | head -n1) ||
-  fail "no empty window after start"
+window=$(window_titled '^Empty [0-9]+$' "no empty window after start")
 
 open_through_chooser "$data"
 
@@ -48,8 +47,7 @@ type_cell 2 2
 xdotool mousemove --window "$window" $((10 + 80 + 40)) $((65 + 12)) mousedown 3
 sleep 0.2
 xdotool mouseup 3
-sort_window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sort By$' | head -n1) ||
-  fail "the right-click on the column header did not open the Sort By window"
+sort_window=$(window_titled '^Sort By$' "the right-click on the column header did not open the Sort By window")
 xdotool windowfocus --sync "$sort_window"
 xdotool mousemove --window "$sort_window" 400 150 click 1
 xdotool key Return

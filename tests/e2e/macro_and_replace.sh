@@ -24,9 +24,6 @@ fail_context() {
 }
 
 title_shown() { xdotool search --onlyvisible --name "$1"; }
-window_titled() {
-  timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1 || fail "no window titled '$1'"
-}
 # Ctrl+S in the document window; $1 says what is being saved.
 save() {
   xdotool windowfocus --sync "$window"
@@ -88,10 +85,7 @@ save "after the undo"
 file_is $'2,alpha\n4,beta\n6,gamma' || fail "the undo did not bring the word back"
 
 # File > Quit: the File menu's title at the left end of the menu bar.
-before=$(xdotool search --onlyvisible --pid "$pid" | wc -l)
-xdotool mousemove --window "$window" 20 15 click 1
-wait_for bash -c "(( \$(xdotool search --onlyvisible --pid $pid | wc -l) > $before ))" || fail "the File menu did not open"
-xdotool key q
+pick_menu 20 15 q
 wait_for_exit
 # The store writes a long value on several lines, each further one after a "+".
 stored=$(sed -z 's/\n+//g' "$macros")

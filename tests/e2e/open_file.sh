@@ -22,19 +22,10 @@ shot="$scratch/shot.png"
 start_program() {
   HOME="$home" USERPROFILE= "$program" "$@" 2>"$scratch/stderr.txt" &
   pid=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Empty 1$' | head -n1) ||
-    fail "no window titled 'Empty 1'"
+  window=$(window_titled '^Empty 1$')
 }
-
 
 # Window-relative positions: menu titles on the bar at y 14, the grid at (10, 65).
-pick_menu() {  # title x, then the keys that walk the menu
-  local x=$1
-  shift
-  xdotool mousemove --window "$window" "$x" 14 click 1
-  sleep 0.4  # the popup appears about 0.3 s after the click and has no title to wait for
-  for key in "$@"; do xdotool key "$key"; done
-}
 
 
 # Colours in a window-relative rectangle: 1 for a plain area, more where text is drawn.
@@ -43,30 +34,40 @@ colours_in() {
   convert "$shot" -crop "$3x$4+$((X + $1))+$((Y + $2))" -format '%k' info:
 }
 
+# Row header 80 pixels, column header 25, rows 25: "Anna" stands in the first
+# cell of row 1.
+first_cell_shows_text() { (($(colours_in 95 92 60 20) > 2)); }
+header_shows_names() { (($(colours_in 95 67 300 20) > 2)); }
+table_drawn() { first_cell_shows_text && header_shows_names; }
+
+window_background() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  pixel $((X + WIDTH - 15)) $((Y + 45))
+}
+dark_background() { [[ $(window_background) == "#323232" ]]; }
+
 stored_widths() {
   sed -e ':a' -e 'N' -e '$!ba' -e 's/\n+//g' "$records" | grep -o '"col-widths":\[[0-9,]*\]' | head -n1
 }
 
 # --- first run -------------------------------------------------------------
 start_program
-pick_menu 219 t d                      # View > Themes > Dark
-pick_menu 219 f Right Down Return      # View > Font > Courier New
+pick_menu 219 14 t d                   # View > Themes > Dark
+pick_menu 219 14 f Right Down Return   # View > Font > Courier New
 xdotool mousemove --window "$window" 500 500 click 1
 xdotool key ctrl+o
 answer_file_chooser "Pick a file" "$file"
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^people\.csv$' | head -n1) ||
-  fail "the file did not open (no window titled people.csv)"
+window=$(window_titled '^people\.csv$' "the file did not open (no window titled people.csv)")
 
-import -window root "$shot"
+shot_until table_drawn || true
 cp "$shot" "${QUILLSET_SCREENSHOT_DIR:-$scratch}/open_file_opened.png" 2>/dev/null || true
-# Row header 80 pixels, column header 25, rows 25: "Anna" stands in the first cell
-# of row 1, and the fifth row below the three rows of data holds nothing.
-(($(colours_in 95 92 60 20) > 2)) || fail "the first cell shows no text"
+first_cell_shows_text || fail "the first cell shows no text"
+# The fifth row, below the three rows of data, holds nothing.
 (($(colours_in 95 170 60 20) <= 2)) || fail "a row below the table shows something"
-(($(colours_in 95 67 300 20) > 2)) || fail "the column header shows no name"
+header_shows_names || fail "the column header shows no name"
 
 xdotool key ctrl+shift+h              # the header row becomes row 1 again
-pick_menu 15 q                        # File > Quit writes the recent files and closes the window
+pick_menu 15 14 q                     # File > Quit writes the recent files and closes the window
 wait_for_exit
 
 grep -qx "myTheme:Dark" "$prefs" || fail "myTheme was not stored"
@@ -84,15 +85,11 @@ printf 'name,city,amount\nAnna Maria Magdalena Theresia,Oslo,12\nBob,Rome,7\nCle
 
 # --- second run: the command line stays ignored ------------------------------
 start_program "$file" --theme=Bright
-import -window root "$shot"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-[[ $(pixel $((X + WIDTH - 15)) $((Y + 45))) == "#323232" ]] ||
-  fail "the Dark theme did not come back (background $(pixel $((X + WIDTH - 15)) $((Y + 45))))"
+shot_until dark_background || fail "the Dark theme did not come back (background $(window_background))"
 xdotool mousemove --window "$window" 500 500 click 1
 xdotool key ctrl+1                    # the first recent file
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^people\.csv$' | head -n1) ||
-  fail "the recent file did not open"
-import -window root "$shot"
+window=$(window_titled '^people\.csv$' "the recent file did not open")
+shot_until table_drawn || true
 cp "$shot" "${QUILLSET_SCREENSHOT_DIR:-$scratch}/open_file_reopened.png" 2>/dev/null || true
 xdotool key ctrl+w
 wait_for_exit

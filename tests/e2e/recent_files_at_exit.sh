@@ -22,12 +22,10 @@ fail_context() { echo "preferences:"; cat "$prefs"; }
 open_second_recent() {
   HOME="$home" USERPROFILE= "$program" &
   pid=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Empty 1$' | head -n1) ||
-    fail "no window titled 'Empty 1'"
+  window=$(window_titled '^Empty 1$')
   xdotool mousemove --window "$window" 500 500 click 1
   xdotool key ctrl+2
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) ||
-    fail "the second recent file, $1, did not open"
+  window=$(window_titled "^$1\$" "the second recent file, $1, did not open")
 }
 
 # --- ended by closing the last window ----------------------------------------
@@ -39,8 +37,9 @@ grep -qx "recent_file_1:$first" "$prefs" || fail "closing the last window lost t
 
 # --- ended by File > Quit ----------------------------------------------------
 open_second_recent first.csv
+before=$(program_windows)
 xdotool key alt+f
-sleep 0.4  # the menu appears about 0.3 s after it is asked for and has no title to wait for
+wait_for more_program_windows_than "$before" || fail "Alt+F did not open the File menu"
 xdotool key q
 wait_for_exit
 grep -qx "recent_file_0:$first" "$prefs" || fail "Quit did not store the recent files"

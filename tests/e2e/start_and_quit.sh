@@ -23,8 +23,7 @@ for theme in "Bright" "Dark" "Solarized Bright" "Solarized Dark"; do
 
   HOME="$home" USERPROFILE= "$program" &
   pid=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Empty 1$' | head -n1) ||
-    fail "no window titled 'Empty 1'"
+  window=$(window_titled '^Empty 1$')
   eval "$(xdotool getwindowgeometry --shell "$window")"
 
   # Cell B2: row header 80, columns 150, column header 25, rows 25; grid at (10, 65).
@@ -45,8 +44,7 @@ for theme in "Bright" "Dark" "Solarized Bright" "Solarized Dark"; do
 
   xdotool key ctrl+w
   # The edited window asks whether to save: "No" (the middle of the three buttons) closes it.
-  question=$(timeout 10 xdotool search --sync --onlyvisible --name '^Confirmation$' | head -n1) ||
-    fail "closing the edited window did not ask whether to save"
+  question=$(window_titled '^Confirmation$' "closing the edited window did not ask whether to save")
   xdotool mousemove --window "$question" 310 102 click 1
   wait_for_exit
 

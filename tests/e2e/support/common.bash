@@ -18,13 +18,58 @@ fail() {
   exit 1
 }
 
-# Polls a command for up to 10 seconds.
-wait_for() {
-  for _ in $(seq 1 200); do
+# Polls a command for up to $1 seconds.
+wait_up_to() {
+  local deadline=$((SECONDS + $1))
+  shift
+  while ((SECONDS < deadline)); do
     if "$@" >/dev/null 2>&1; then return 0; fi
     sleep 0.05
   done
-  return 1
+  "$@" >/dev/null 2>&1
+}
+
+# Polls a command for up to 30 seconds: a loaded machine may take long.
+wait_for() { wait_up_to 30 "$@"; }
+
+# The id of the first visible window whose title matches the pattern $1,
+# once one shows (up to 30 seconds); $2 says what failed when none does.
+window_titled() {
+  local ids
+  ids=$(timeout 30 xdotool search --sync --onlyvisible --name "$1") || fail "${2:-no window titled '$1'}"
+  echo "${ids%%$'\n'*}"
+}
+
+# How many windows of the program started as $pid are visible; a menu's
+# popup is one more.
+program_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+more_program_windows_than() { (($(program_windows) > $1)); }
+at_most_program_windows() { (($(program_windows) <= $1)); }
+
+# Clicks at ($1, $2) in $window, where a menu title stands, and waits until
+# its popup shows; then types the keys $3... into the menu and waits until
+# it has closed again.
+pick_menu() {
+  local x=$1 y=$2 before
+  shift 2
+  before=$(program_windows)
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+  wait_for more_program_windows_than "$before" || fail "no menu opened at ($x, $y)"
+  for key in "$@"; do xdotool key "$key"; done
+  wait_for at_most_program_windows "$before" || fail "the menu at ($x, $y) stayed open"
+}
+
+# Takes screenshots into $shot until the command given holds (it reads
+# $shot), for up to 30 seconds: a window that just showed or changed may
+# not be drawn yet.
+shot_until() {
+  local deadline=$((SECONDS + 30))
+  while :; do
+    import -window root "$shot"
+    if "$@"; then return 0; fi
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
 }
 
 # Waits until the program started as $pid has ended cleanly.
@@ -54,15 +99,22 @@ open_through_chooser() {
   xdotool windowfocus --sync "$window"
 }
 
-# Answers the real file chooser titled $1 by typing the path $2.
+# Answers the real file chooser titled $1 by typing the path $2. "/" opens
+# the chooser's location entry, and keys typed while it opens are lost;
+# nothing outside shows when it is ready. A chooser still open after a try
+# gets the path again, after a longer wait: the entry is open by then, "/"
+# goes into it and Ctrl+A selects its whole text for the path to replace.
 answer_file_chooser() {
-  local chooser
-  chooser=$(timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) ||
-    fail "no file chooser titled '$1'"
-  xdotool windowfocus --sync "$chooser"
-  xdotool type "/"  # opens the location entry; keys typed while it opens are lost
-  sleep 1
-  xdotool key ctrl+a
-  xdotool type --delay 30 "$2"
-  xdotool key Return
+  local chooser settle
+  chooser=$(window_titled "^$1\$")
+  for settle in 1 3 6; do
+    xdotool windowfocus --sync "$chooser"
+    xdotool type "/"
+    sleep "$settle"
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$2"
+    xdotool key Return
+    if wait_up_to 15 bash -c "! xdotool search --onlyvisible --name '^$1\$'"; then return 0; fi
+  done
+  fail "the file chooser did not take the path $2"
 }
