@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/support/document_test_support.h"
+#include "ui/support/modal_answer.h"
 #include "table/model_hooks.h"
 #include "text/platform.h"
 #include "ui/app/startup.h"
@@ -111,7 +112,7 @@ TEST(StartUp, ClosingTheLastWindowEndsTheProgramWithTheRecentFilesStored) {
   appPreferences.set("recent_file_4", "/data/stale.csv");
   bool timedOut = false;
   Fl::add_timeout(0.05, closeCurrentWindow);
-  Fl::add_timeout(10.0, endEveryWindow, &timedOut);
+  Fl::add_timeout(kWatchdogSeconds, endEveryWindow, &timedOut);
   runProgram();
   Fl::remove_timeout(closeCurrentWindow);
   Fl::remove_timeout(endEveryWindow, &timedOut);

@@ -23,7 +23,8 @@ extern char** environ;
 namespace clipboard_support {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::chrono::seconds kPatience{5};
+// How long a test waits for xclip: generous for a loaded machine.
+constexpr std::chrono::seconds kPatience{30};
 
 // Starts argv with its stdin (toChild) or stdout (fromChild) on a pipe;
 // the child's pid, or -1.

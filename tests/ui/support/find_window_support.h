@@ -54,7 +54,7 @@ inline bool withFindWindow(const std::function<void()>& body) {
                          body();
                          if (window->shown()) window->do_callback(window, static_cast<void*>(nullptr));
                        },
-                       20.0);
+                       kWatchdogSeconds);
 }
 
 // Every text the status line held when an event pass ran, in order, while

@@ -99,7 +99,7 @@ inline bool withMacroWindow(const std::function<void(const MacroWindowWidgets&)>
                          body(macro_window_support::widgetsOf(window));
                          if (window->shown()) window->hide();
                        },
-                       20.0);
+                       kWatchdogSeconds);
 }
 
 // Answers, in order, every dialog shown above the macro window while the

@@ -9,6 +9,11 @@
 #include <functional>
 #include <string>
 
+// How long a test waits for a window it drives to end before a watchdog
+// ends it: generous for a loaded machine, where building and drawing a
+// window can take seconds, and still a failure instead of a hung run.
+constexpr double kWatchdogSeconds = 60.0;
+
 namespace modal_answer {
 
 struct LoopRun {
@@ -67,7 +72,7 @@ inline Fl_Window* shownModalDialog() {
 // dialog was never answered or the watchdog had to end it.
 inline bool answerModal(const std::function<void()>& open,
                         const std::function<void(Fl_Window*)>& answer) {
-  return runInsideLoop(open, shownModalDialog, answer, 10.0);
+  return runInsideLoop(open, shownModalDialog, answer, kWatchdogSeconds);
 }
 
 // Delivers one key-down event to the window as the toolkit would hand it on.

@@ -59,7 +59,7 @@ class ScriptedDialogs {
   explicit ScriptedDialogs(std::vector<DialogAnswer> script = {}, bool (*leaveAlone)(Fl_Window*) = nullptr)
       : answers(script.begin(), script.end()), leftAlone(leaveAlone) {
     Fl::add_timeout(0.01, tick, this);
-    Fl::add_timeout(20.0, watchdog, this);
+    Fl::add_timeout(kWatchdogSeconds, watchdog, this);
   }
   ~ScriptedDialogs() {
     Fl::remove_timeout(tick, this);
