@@ -10,6 +10,9 @@ void countEvents() { ++eventPasses; }
 }  // namespace
 
 TEST(ModelHooks, DefaultHooksDoNothingAndInstalledOnesAreCalled) {
+  // What an earlier run of the program's tests (--gtest_repeat) recorded.
+  lastStatus.clear();
+  eventPasses = 0;
   reportStatus("ignored");
   processPendingEvents();
   setStatusHook(recordStatus);
