@@ -139,6 +139,24 @@ TEST(JsonExport, PlainDecimalsGiveTheValuesOfTheCLibrary) {
   }
 }
 
+TEST(JsonExport, IntegersCopiedAsTheyStandAndDecimalsReadByOneDivisionAreTheParsersNumbers) {
+  // Guards against an integer text copied to the output that the parsers
+  // would print otherwise, and against a decimal read as digits over a power
+  // of ten rounding to another double than the parsers give.
+  const std::vector<std::string> texts = {
+      "0", "-0", "00", "-00", "007", "-007", "+5", " 5", "5 ", "10", "-10", "999999999999999999",
+      "-999999999999999999", "1000000000000000000", "9223372036854775807", "9223372036854775808",
+      "-9223372036854775808", "0.1", "0.3", "-0.3", "1.1", "2.675", "0.000", "-0.000", "100.0", "5.50",
+      "000.5", "900719925474099.2", "900719925474099.3", "-900719925474099.3", "9007199254740993.0",
+      "0.1234567890123456789", "1234567890123456789.5", "0.0000000000000000000001", "1.0000000000000000000001",
+      "123456789.0123456", "1.000000000000000000000", "4.35", "0.07", "33333333.33333333"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const CsvTable table = tableOf({{text, "-" + text}});
+    EXPECT_EQ(exported(table).bytes, referenceExport(table, true).bytes);
+  }
+}
+
 TEST(JsonExport, MatchesTheLibrarysSerialisationOnGeneratedTables) {
   const std::vector<std::string> alphabet = {
       "a", "B", " ", "\"", "\\", "\n", "\t", std::string(1, '\0'), "\x1f", "\x7f", "\xC3\xA9", "\xE2\x82\xAC",
