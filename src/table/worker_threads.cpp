@@ -18,96 +18,138 @@ int machineThreads() {
   return count;
 }
 
-// The state that the workers of one run share with the caller.
+// The state that the threads of one run share with the caller.
 struct TaskBoard {
   std::mutex lock;
-  std::condition_variable changed;
-  std::deque<char> ended;  // one entry per task taken
-  size_t reported = 0;     // tasks handed to done so far
-  bool more = true;        // false once take found no task
+  std::condition_variable changed;  // a task ended or was reported, or the takes ended
+  std::condition_variable readied;  // a task was taken, or the takes ended
+  std::deque<char> ended;           // one entry per task taken
+  std::deque<size_t> ready;         // tasks taken that no worker has begun
+  size_t reported = 0;              // tasks handed to done so far
+  bool more = true;                 // false once take found no task
 };
 
-// The workers of one run: they take tasks one at a time and in order, work
-// on them apart, and mark them ended.
-class TakingWorkers {
+// The threads of one run: a taker takes the tasks one after the other, in
+// order and as far ahead as allowed, so that a worker that is free finds the
+// next task ready instead of waiting for its turn to take it; the workers
+// work on the tasks apart and mark them ended.
+class TaskCrew {
  public:
-  TakingWorkers(TaskBoard& board, const std::function<bool(size_t)>& take,
-                const std::function<void(size_t, size_t)>& work, size_t ahead)
+  TaskCrew(TaskBoard& board, const std::function<bool(size_t)>& take, const std::function<void(size_t, size_t)>& work,
+           size_t ahead)
       : board_(board), take_(take), work_(work), ahead_(std::max<size_t>(ahead, 1)) {}
 
-  void run(size_t worker) {
-    for (;;) {
-      size_t mine;
-      if (!takeNext(mine)) return;
-      work_(mine, worker);
+  void takeAll() {
+    for (size_t next = 0;; ++next) {
+      {
+        std::unique_lock<std::mutex> hold(board_.lock);
+        board_.changed.wait(hold, [&] { return next < board_.reported + ahead_; });
+      }
+      const bool taken = take_(next);
       {
         std::lock_guard<std::mutex> hold(board_.lock);
-        board_.ended[mine] = 1;
+        if (taken) {
+          board_.ended.push_back(0);
+          board_.ready.push_back(next);
+        } else {
+          board_.more = false;
+        }
       }
+      if (taken) {
+        board_.readied.notify_one();
+        continue;
+      }
+      board_.readied.notify_all();
       board_.changed.notify_all();
+      return;
     }
   }
 
- private:
-  bool takeNext(size_t& mine) {
-    // One take at a time, so that tasks are taken in order.
-    std::lock_guard<std::mutex> turn(taking_);
-    {
-      std::unique_lock<std::mutex> hold(board_.lock);
-      board_.changed.wait(hold, [&] { return !board_.more || board_.ended.size() < board_.reported + ahead_; });
-      if (!board_.more) return false;
-      mine = board_.ended.size();
+  void work(size_t worker) {
+    for (;;) {
+      size_t mine;
+      {
+        std::unique_lock<std::mutex> hold(board_.lock);
+        board_.readied.wait(hold, [&] { return !board_.ready.empty() || !board_.more; });
+        if (board_.ready.empty()) return;
+        mine = board_.ready.front();
+        board_.ready.pop_front();
+      }
+      workOn(mine, worker);
     }
-    const bool taken = take_(mine);
+  }
+
+  // Works on one ready task, if there is one; false when there is none.
+  bool workOnReady(size_t worker) {
+    size_t mine;
     {
       std::lock_guard<std::mutex> hold(board_.lock);
-      if (taken) {
-        board_.ended.push_back(0);
-      } else {
-        board_.more = false;
-      }
+      if (board_.ready.empty()) return false;
+      mine = board_.ready.front();
+      board_.ready.pop_front();
     }
-    if (!taken) board_.changed.notify_all();
-    return taken;
+    workOn(mine, worker);
+    return true;
+  }
+
+ private:
+  void workOn(size_t mine, size_t worker) {
+    work_(mine, worker);
+    {
+      std::lock_guard<std::mutex> hold(board_.lock);
+      board_.ended[mine] = 1;
+    }
+    board_.changed.notify_all();
   }
 
   TaskBoard& board_;
   const std::function<bool(size_t)>& take_;
   const std::function<void(size_t, size_t)>& work_;
   size_t ahead_;
-  std::mutex taking_;
 };
+
+// Everything on the calling thread, when no thread could be started.
+size_t runHere(const std::function<bool(size_t)>& take, const std::function<void(size_t, size_t)>& work,
+               const std::function<void(size_t)>& done) {
+  size_t task = 0;
+  for (; take(task); ++task) {
+    work(task, 0);
+    done(task);
+  }
+  return task;
+}
 
 size_t runOnWorkers(size_t threads, const std::function<bool(size_t)>& take,
                     const std::function<void(size_t, size_t)>& work, const std::function<void(size_t)>& done,
                     const std::function<void()>& duty, size_t ahead) {
   TaskBoard board;
-  TakingWorkers taking(board, take, work, ahead);
+  TaskCrew crew(board, take, work, ahead);
+  std::thread taker;
+  try {
+    taker = std::thread([&crew] { crew.takeAll(); });
+  } catch (const std::system_error&) {
+    return runHere(take, work, done);
+  }
   std::vector<std::thread> workers;
   workers.reserve(threads);
   try {
-    for (size_t i = 0; i < threads; ++i) workers.emplace_back([&taking, i] { taking.run(i); });
+    for (size_t i = 0; i < threads; ++i) workers.emplace_back([&crew, i] { crew.work(i); });
   } catch (const std::system_error&) {
-    // The threads already started do the work.
-  }
-  if (workers.empty()) {
-    // No thread could be started: the calling thread does the work itself.
-    size_t task = 0;
-    for (; take(task); ++task) {
-      work(task, 0);
-      done(task);
-    }
-    return task;
+    // The threads already started do the work; without any, the calling
+    // thread works on the tasks between its reports.
   }
   size_t reported = 0;
   auto slice = std::chrono::steady_clock::now() + kWaitSlice;
   for (;;) {
+    if (workers.empty()) crew.workOnReady(0);
     bool ready;
     bool finished;
     {
       std::unique_lock<std::mutex> hold(board.lock);
       const auto readyNow = [&] { return reported < board.ended.size() && board.ended[reported] != 0; };
-      board.changed.wait_until(hold, slice, [&] { return readyNow() || (!board.more && reported == board.ended.size()); });
+      const auto workHere = [&] { return workers.empty() && !board.ready.empty(); };
+      board.changed.wait_until(
+          hold, slice, [&] { return readyNow() || workHere() || (!board.more && reported == board.ended.size()); });
       ready = readyNow();
       finished = !ready && !board.more && reported == board.ended.size();
     }
@@ -125,6 +167,7 @@ size_t runOnWorkers(size_t threads, const std::function<bool(size_t)>& take,
       slice = std::chrono::steady_clock::now() + kWaitSlice;
     }
   }
+  taker.join();
   for (std::thread& worker : workers) worker.join();
   return reported;
 }

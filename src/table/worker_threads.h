@@ -45,10 +45,11 @@ void runTasksInOrder(size_t count, const std::function<void(size_t)>& task, cons
 
 // Like runTasksInOrder for tasks that are not known in advance, such as the
 // pieces of a stream: take(i) makes task i ready and returns false when there
-// is none (nor any after it). Takes run on the workers one at a time, in task
-// order, and no task is taken more than ahead tasks (at least 1) after the
-// last one done. work(i, worker) then runs on the worker that took it
-// (worker in 0..workerThreads()-1, so tasks may keep state for each worker)
+// is none (nor any after it). Takes run one at a time, in task order, on a
+// thread of their own (so that a free worker finds the next task ready), and
+// no task is taken more than ahead tasks (at least 1) after the last one
+// done. work(i, worker) then runs on a worker (worker in
+// 0..workerThreads()-1, so tasks may keep state for each worker)
 // and done(i) on the calling thread in task order, with duty() every
 // kWaitSlice as above. Returns the number of tasks. None may throw.
 size_t runTakenTasksInOrder(const std::function<bool(size_t)>& take,
