@@ -37,11 +37,12 @@ class TaskCrew {
  public:
   TaskCrew(TaskBoard& board, const std::function<bool(size_t)>& take, const std::function<void(size_t, size_t)>& work,
            size_t ahead)
-      : board_(board), take_(take), work_(work), ahead_(std::max<size_t>(ahead, 1)) {}
+      : board_(board), take_(take), work_(work), ahead_(ahead) {}
 
+  // Takes every task, waiting as ahead requires (0: never).
   void takeAll() {
     for (size_t next = 0;; ++next) {
-      {
+      if (ahead_ > 0) {
         std::unique_lock<std::mutex> hold(board_.lock);
         board_.changed.wait(hold, [&] { return next < board_.reported + ahead_; });
       }
@@ -119,16 +120,24 @@ size_t runHere(const std::function<bool(size_t)>& take, const std::function<void
   return task;
 }
 
+// With ahead 0 the takes must be trivial (tasks known in advance): the
+// calling thread takes them all before the workers start.
 size_t runOnWorkers(size_t threads, const std::function<bool(size_t)>& take,
                     const std::function<void(size_t, size_t)>& work, const std::function<void(size_t)>& done,
                     const std::function<void()>& duty, size_t ahead) {
   TaskBoard board;
   TaskCrew crew(board, take, work, ahead);
   std::thread taker;
-  try {
-    taker = std::thread([&crew] { crew.takeAll(); });
-  } catch (const std::system_error&) {
-    return runHere(take, work, done);
+  if (ahead == 0) {
+    // Tasks known in advance are all taken at once: a thread to take them
+    // would cost more than it saves.
+    crew.takeAll();
+  } else {
+    try {
+      taker = std::thread([&crew] { crew.takeAll(); });
+    } catch (const std::system_error&) {
+      return runHere(take, work, done);
+    }
   }
   std::vector<std::thread> workers;
   workers.reserve(threads);
@@ -167,7 +176,7 @@ size_t runOnWorkers(size_t threads, const std::function<bool(size_t)>& take,
       slice = std::chrono::steady_clock::now() + kWaitSlice;
     }
   }
-  taker.join();
+  if (taker.joinable()) taker.join();
   for (std::thread& worker : workers) worker.join();
   return reported;
 }
@@ -201,11 +210,11 @@ void runTasksInOrder(size_t count, const std::function<void(size_t)>& task, cons
   const size_t threads = std::min(count, static_cast<size_t>(workerThreads()));
   runOnWorkers(
       threads, [count](size_t next) { return next < count; }, [&task](size_t mine, size_t) { task(mine); }, done,
-      duty, ahead > 0 ? ahead : count);
+      duty, ahead > 0 && ahead < count ? ahead : 0);
 }
 
 size_t runTakenTasksInOrder(const std::function<bool(size_t)>& take,
                             const std::function<void(size_t task, size_t worker)>& work,
                             const std::function<void(size_t)>& done, const std::function<void()>& duty, size_t ahead) {
-  return runOnWorkers(static_cast<size_t>(workerThreads()), take, work, done, duty, ahead);
+  return runOnWorkers(static_cast<size_t>(workerThreads()), take, work, done, duty, std::max<size_t>(ahead, 1));
 }
