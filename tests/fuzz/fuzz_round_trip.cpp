@@ -69,6 +69,8 @@ Rows readRows(const std::string& bytes, CsvDefinition definition, bool padRows) 
 void requireTableRoundTrip(const CsvTable& table) {
   if (table.saveCsv(scratchPath(), nullptr, nullptr, false, -1, -1) != 0) std::abort();
   std::string bytes = readWholeFile(scratchPath());
+  // Removed at once: the fuzzer ends the process without running destructors.
+  std::remove(scratchPath().c_str());
   const int32_t encoding = table.definition.encoding;
   if (isUtf16(encoding)) {
     if (bytes.size() < 2) std::abort();
