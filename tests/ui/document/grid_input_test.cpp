@@ -7,20 +7,14 @@
 
 #include "ui/support/dialog_widgets.h"
 #include "ui/support/document_test_support.h"
+#include "ui/support/focused_grid.h"
 #include "ui/support/saving_test_support.h"
 #include "table/model_hooks.h"
 
 namespace {
 
-// A fresh document window whose grid has the focus, as after a click into it.
-class GridInput : public testing::Test {
+class GridInput : public FocusedGrid {
  protected:
-  void SetUp() override {
-    record = &opened.open();
-    grid = record->grid;
-    table = record->table;
-    grid->take_focus();
-  }
   void select(int row, int col) { grid->setSelection(row, col, row, col); }
   int key(int code, int state = 0, const char* text = "") { return pressKey(record->window, code, state, text); }
   void typeText(const char* text) { key(text[0], 0, text); }
@@ -31,11 +25,6 @@ class GridInput : public testing::Test {
     clickAt(record->window, x, y, state, button, false);
     if (doubleClick) clickAt(record->window, x, y, state, button, true);
   }
-
-  OpenedWindows opened;
-  CsvWindow* record = nullptr;
-  CsvGrid* grid = nullptr;
-  CsvTable* table = nullptr;
 };
 
 }  // namespace

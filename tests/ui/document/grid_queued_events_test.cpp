@@ -9,28 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "ui/support/focused_grid.h"
 #include "ui/support/queued_events.h"
 #include "ui/support/saving_test_support.h"
 
 namespace {
 
-class QueuedEvents : public testing::Test {
+class QueuedEvents : public FocusedGrid {
  protected:
   void SetUp() override {
-    record = &opened.open();
-    grid = record->grid;
-    table = record->table;
-    grid->take_focus();
+    FocusedGrid::SetUp();
     Fl::check();
   }
   void cellPoint(int row, int col, int& x, int& y) const { cellCentre(grid, row, col, x, y); }
   void rowHeaderPoint(int row, int& x, int& y) const { rowHeaderCentre(grid, row, x, y); }
   void columnHeaderPoint(int col, int& x, int& y) const { columnHeaderCentre(grid, col, x, y); }
-
-  TestWindows opened;
-  CsvWindow* record = nullptr;
-  CsvGrid* grid = nullptr;
-  CsvTable* table = nullptr;
 };
 
 }  // namespace
