@@ -12,6 +12,7 @@
 #include "ui/edit/undo_history.h"
 #include "ui/support/opening_support.h"
 #include "ui/support/saving_test_support.h"
+#include "ui/support/table_command_support.h"
 
 namespace {
 
@@ -40,14 +41,6 @@ void run(Command command, std::vector<DialogAnswer> answers = {}) {
 
 std::vector<int> selectionOf(const CsvWindow& record) { return record.grid->getSelection(); }
 
-// A document window with these cells and this selection.
-CsvWindow& windowWith(TestWindows& opened, const Rows& rows, std::vector<int> selection) {
-  CsvWindow& record = opened.open();
-  fillTable(record, rows);
-  record.grid->setSelection(selection[0], selection[1], selection[2], selection[3]);
-  return record;
-}
-
 }  // namespace
 
 TEST(Copy, AnotherProgramReadsTheRangeAsCsvLines) {
@@ -68,7 +61,7 @@ TEST(Copy, AnotherProgramReadsTheRangeAsCsvLines) {
   };
   for (const Case& c : cases) {
     TestWindows opened;
-    CsvWindow& record = windowWith(opened, c.rows, c.selection);
+    CsvWindow& record = documentWith(opened, c.rows, c.selection);
     CsvDefinition definition = record.table->getDefinition();
     definition.quoting = c.quoting;
     record.table->setDefinition(definition);
@@ -107,7 +100,7 @@ TEST(Paste, AnotherProgramsTextGoesIntoCells) {
   };
   for (const Case& c : cases) {
     TestWindows opened;
-    CsvWindow& record = windowWith(opened, kTwoByThree, {0, 1, 1, 2});
+    CsvWindow& record = documentWith(opened, kTwoByThree, {0, 1, 1, 2});
     ClipboardOwner owner(c.clipboard);
     ASSERT_TRUE(owner.waitUntilPasteGives(asPasted(c.clipboard))) << c.name;
     run(c.command);
@@ -130,7 +123,7 @@ TEST(Paste, InvalidUtf8FromAnotherProgramIsRepairedBeforeItEntersACell) {
   };
   for (const Case& c : cases) {
     TestWindows opened;
-    CsvWindow& record = windowWith(opened, kTwoByThree, {0, 0, 0, 0});
+    CsvWindow& record = documentWith(opened, kTwoByThree, {0, 0, 0, 0});
     ClipboardOwner owner(c.clipboard, "UTF8_STRING");
     ASSERT_TRUE(owner.waitUntilPasteGives(asPasted(c.clipboard))) << c.name;
     run(Command::kPaste);
@@ -142,7 +135,7 @@ TEST(Paste, InvalidUtf8FromAnotherProgramIsRepairedBeforeItEntersACell) {
 
 TEST(Paste, WithFormatAsksAndWritesTheConfirmedCells) {
   TestWindows opened;
-  CsvWindow& record = windowWith(opened, kTwoByThree, {1, 0, 1, 0});
+  CsvWindow& record = documentWith(opened, kTwoByThree, {1, 0, 1, 0});
   ClipboardOwner owner("1;2");
   ASSERT_TRUE(owner.waitUntilPasteGives("1;2"));
   std::string delimiterShown;
@@ -157,7 +150,7 @@ TEST(Paste, WithFormatAsksAndWritesTheConfirmedCells) {
 
 TEST(Paste, AClosedTypeDialogChangesNothing) {
   TestWindows opened;
-  CsvWindow& record = windowWith(opened, kTwoByThree, {0, 0, 0, 0});
+  CsvWindow& record = documentWith(opened, kTwoByThree, {0, 0, 0, 0});
   ClipboardOwner owner("1;2");
   ASSERT_TRUE(owner.waitUntilPasteGives("1;2"));
   run(Command::kPasteWithFormat, {closeBox});
@@ -171,7 +164,7 @@ TEST(Paste, AnEmptyClipboardChangesNothing) {
   const std::vector<Command> commands = {Command::kPaste, Command::kPasteWithFormat, Command::kPasteIntoSelection};
   for (Command command : commands) {
     TestWindows opened;
-    CsvWindow& record = windowWith(opened, kTwoByThree, {0, 0, 1, 1});
+    CsvWindow& record = documentWith(opened, kTwoByThree, {0, 0, 1, 1});
     {
       ClipboardOwner owner("gone soon");
       ASSERT_TRUE(owner.waitUntilPasteGives("gone soon"));
@@ -186,7 +179,7 @@ TEST(Paste, AnEmptyClipboardChangesNothing) {
 TEST(Paste, ACsvTextThatGivesNoRowRecordsNothing) {
   // Guards against an undo entry for a paste that wrote nothing.
   TestWindows opened;
-  CsvWindow& record = windowWith(opened, kTwoByThree, {0, 0, 0, 0});
+  CsvWindow& record = documentWith(opened, kTwoByThree, {0, 0, 0, 0});
   const std::string nulBytes(3, '\0');
   ClipboardOwner owner(nulBytes);
   ASSERT_TRUE(owner.waitUntilPasteGives(nulBytes));
@@ -231,7 +224,7 @@ TEST(Paste, OwnCopyComesBackWithoutCarriageReturns) {
   };
   for (const Case& c : cases) {
     TestWindows opened;
-    CsvWindow& record = windowWith(opened, c.rows, c.copied);
+    CsvWindow& record = documentWith(opened, c.rows, c.copied);
     app.copySelection();
     record.grid->setSelection(c.target[0], c.target[1], c.target[2], c.target[3]);
     run(c.command, c.answers);
@@ -242,7 +235,7 @@ TEST(Paste, OwnCopyComesBackWithoutCarriageReturns) {
 TEST(Paste, UndoAfterABlockThatGrewTheTableRestoresIt) {
   TestWindows opened;
   const Rows before = numberedRows(5, 4);
-  CsvWindow& record = windowWith(opened, before, {4, 3, 4, 3});
+  CsvWindow& record = documentWith(opened, before, {4, 3, 4, 3});
   ClipboardOwner owner("1,2\n3,4\n5,6\n");
   ASSERT_TRUE(owner.waitUntilPasteGives("1,2\n3,4\n5,6\n"));
   run(Command::kPaste);
@@ -263,7 +256,7 @@ TEST(Paste, UndoAfterABlockThatGrewTheTableRestoresIt) {
 TEST(Paste, AnOpenEditorIsStoredFirstAndCannotOverwriteThePaste) {
   // Guards against an editor left open writing its text over the pasted cell later.
   TestWindows opened;
-  CsvWindow& record = windowWith(opened, kTwoByThree, {0, 0, 0, 0});
+  CsvWindow& record = documentWith(opened, kTwoByThree, {0, 0, 0, 0});
   ClipboardOwner owner("hello");
   ASSERT_TRUE(owner.waitUntilPasteGives("hello"));
   record.grid->startEdit(0, 0);
@@ -279,7 +272,7 @@ TEST(Paste, AnOpenEditorIsStoredFirstAndCannotOverwriteThePaste) {
 
 TEST(ClipboardKeys, TheShortcutsReachTheirCommands) {
   TestWindows opened;
-  CsvWindow& record = windowWith(opened, kTwoByThree, {0, 0, 0, 1});
+  CsvWindow& record = documentWith(opened, kTwoByThree, {0, 0, 0, 1});
   {
     ScriptedDialogs dialogs;
     pressKey(record.window, 'c', FL_CTRL, "\x03");
