@@ -9,23 +9,16 @@ source "$(dirname "$0")/support/common.bash"
 
 fail_context() { [[ -f "$data" ]] && { echo "--- $data:"; cat "$data"; }; }
 
-
-title_shown() { xdotool search --onlyvisible --name "$1"; }
-
 start_program() {
   HOME="$scratch/home" USERPROFILE= "$program" &
   pid=$!
   window=$(window_titled '^Empty [0-9]+$' "no empty window after start")
 }
 
-# Types text into a cell of column A: the grid stands at (10, 65) in the
-# window, its row header is 80 wide, its column header and rows 25 high
-# (the column widths follow the file's contents).
+# Types text into a cell of column A.
 edit_cell() {
   local row=$1 text=$2
-  xdotool mousemove --window "$window" $((10 + 80 + 40)) $((65 + 25 + 25 * row + 12)) click 1
-  xdotool type --delay 20 "$text"
-  xdotool key Return
+  type_into_cell "$row" "$text"
   wait_for title_shown '^data\.csv \*$' || fail "typing '$text' did not mark the window modified"
 }
 

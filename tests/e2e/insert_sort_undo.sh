@@ -10,7 +10,6 @@ source "$(dirname "$0")/support/common.bash"
 
 fail_context() { [[ -f "$data" ]] && { echo "--- $data:"; od -c "$data" | head -20; }; }
 
-title_shown() { xdotool search --onlyvisible --name "$1"; }
 
 mkdir -p "$scratch/home/.local/share" "$scratch/files"
 data="$scratch/files/data.csv"
@@ -31,15 +30,9 @@ open_through_chooser "$data"
 xdotool mousemove --window "$window" $((20 + 6 * 34 + 14)) 45 click 1
 wait_for title_shown '^data\.csv \*$' || fail "Add Column Left did not change the table"
 
-type_cell() {
-  local row=$1 text=$2
-  xdotool mousemove --window "$window" $((10 + 80 + 40)) $((65 + 25 + 25 * row + 12)) click 1
-  xdotool type --delay 20 "$text"
-  xdotool key Return
-}
-type_cell 0 3
-type_cell 1 1
-type_cell 2 2
+type_into_cell 0 3
+type_into_cell 1 1
+type_into_cell 2 2
 
 # Right-click on the new column's header, the button held a moment as a
 # hand holds it, then Enter in the Sort By window (its Type starts on
@@ -51,7 +44,7 @@ sort_window=$(window_titled '^Sort By$' "the right-click on the column header di
 xdotool windowfocus --sync "$sort_window"
 xdotool mousemove --window "$sort_window" 400 150 click 1
 xdotool key Return
-wait_for bash -c "! xdotool search --onlyvisible --name '^Sort By\$'" || fail "Enter did not end the Sort By window"
+wait_for no_window_titled '^Sort By$' || fail "Enter did not end the Sort By window"
 xdotool windowfocus --sync "$window"
 xdotool mousemove --window "$window" 600 15
 

@@ -23,7 +23,6 @@ fail_context() {
   [[ -f "$scratch/stderr.txt" ]] && { echo "--- stderr:"; cat "$scratch/stderr.txt"; }
 }
 
-title_shown() { xdotool search --onlyvisible --name "$1"; }
 # Ctrl+S in the document window; $1 says what is being saved.
 save() {
   xdotool windowfocus --sync "$window"
@@ -50,7 +49,7 @@ xdotool windowfocus --sync "$name"
 xdotool mousemove --window "$name" 200 32 click 1
 xdotool type --delay 20 "double"
 xdotool key Return
-wait_for bash -c "! xdotool search --onlyvisible --name '^Enter Macro Name\$'" || fail "the name dialog stayed"
+wait_for no_window_titled '^Enter Macro Name$' || fail "the name dialog stayed"
 xdotool windowfocus --sync "$macro"
 xdotool mousemove --window "$macro" 400 100 click 1
 xdotool key ctrl+a
@@ -59,7 +58,7 @@ xdotool mousemove --window "$macro" 638 294 click 1
 wait_for title_shown '^data\.csv \*$' || fail "running the macro did not mark the window modified"
 xdotool mousemove --window "$macro" 80 100 click 1
 xdotool key Escape
-wait_for bash -c "! xdotool search --onlyvisible --name '^Macro\$'" || fail "the macro window did not close"
+wait_for no_window_titled '^Macro$' || fail "the macro window did not close"
 
 save "the macro's work"
 file_is $'2,alpha\n4,beta\n6,gamma' || fail "the macro did not double the first column"
@@ -75,7 +74,7 @@ xdotool type --delay 20 "BETA"
 xdotool mousemove --window "$find" 435 262 click 1
 wait_for title_shown '^data\.csv \*$' || fail "Replace All did not mark the window modified"
 xdotool key Escape
-wait_for bash -c "! xdotool search --onlyvisible --name '^Find and Replace\$'" || fail "the Find window did not close"
+wait_for no_window_titled '^Find and Replace$' || fail "the Find window did not close"
 
 save "the replacement"
 file_is $'2,alpha\n4,BETA\n6,gamma' || fail "Replace All did not replace the word"

@@ -8,8 +8,6 @@
 set -euo pipefail
 source "$(dirname "$0")/support/common.bash"
 
-
-
 home="$scratch/home"
 data="$scratch/data folder"
 file="$data/people.csv"
@@ -26,7 +24,6 @@ start_program() {
 }
 
 # Window-relative positions: menu titles on the bar at y 14, the grid at (10, 65).
-
 
 # Colours in a window-relative rectangle: 1 for a plain area, more where text is drawn.
 colours_in() {
@@ -54,10 +51,7 @@ stored_widths() {
 start_program
 pick_menu 219 14 t d                   # View > Themes > Dark
 pick_menu 219 14 f Right Down Return   # View > Font > Courier New
-xdotool mousemove --window "$window" 500 500 click 1
-xdotool key ctrl+o
-answer_file_chooser "Pick a file" "$file"
-window=$(window_titled '^people\.csv$' "the file did not open (no window titled people.csv)")
+open_through_chooser "$file"
 
 shot_until table_drawn || true
 cp "$shot" "${QUILLSET_SCREENSHOT_DIR:-$scratch}/open_file_opened.png" 2>/dev/null || true

@@ -40,6 +40,11 @@ window_titled() {
   echo "${ids%%$'\n'*}"
 }
 
+# Whether a visible window's title matches the pattern $1 (its ids on
+# stdout), and whether none does.
+title_shown() { xdotool search --onlyvisible --name "$1"; }
+no_window_titled() { ! xdotool search --onlyvisible --name "$1" >/dev/null; }
+
 # How many windows of the program started as $pid are visible; a menu's
 # popup is one more.
 program_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
@@ -57,6 +62,16 @@ pick_menu() {
   wait_for more_program_windows_than "$before" || fail "no menu opened at ($x, $y)"
   for key in "$@"; do xdotool key "$key"; done
   wait_for at_most_program_windows "$before" || fail "the menu at ($x, $y) stayed open"
+}
+
+# Clicks into the cell of column A in row $1 of $window, types the text $2
+# and presses Return: the grid stands at (10, 65) in the window, its row
+# header is 80 wide, its column header and rows 25 high (the column widths
+# follow the file's contents).
+type_into_cell() {
+  xdotool mousemove --window "$window" $((10 + 80 + 40)) $((65 + 25 + 25 * $1 + 12)) click 1
+  xdotool type --delay 20 "$2"
+  xdotool key Return
 }
 
 # Takes screenshots into $shot until the command given holds (it reads
@@ -92,8 +107,8 @@ open_through_chooser() {
   xdotool mousemove --window "$window" 400 300 click 1
   xdotool key ctrl+o
   answer_file_chooser "Pick a file" "$1"
-  wait_for xdotool search --onlyvisible --name "$title" || fail "$1 did not open"
-  window=$(xdotool search --onlyvisible --name "$title" | head -n1)
+  wait_for title_shown "$title" || fail "$1 did not open"
+  window=$(title_shown "$title" | head -n1)
   # The chooser held the keyboard focus; without a window manager nobody
   # hands it back.
   xdotool windowfocus --sync "$window"
@@ -114,7 +129,7 @@ answer_file_chooser() {
     xdotool key ctrl+a
     xdotool type --delay 30 "$2"
     xdotool key Return
-    if wait_up_to 15 bash -c "! xdotool search --onlyvisible --name '^$1\$'"; then return 0; fi
+    if wait_up_to 15 no_window_titled "^$1\$"; then return 0; fi
   done
   fail "the file chooser did not take the path $2"
 }
