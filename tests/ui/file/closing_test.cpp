@@ -20,8 +20,7 @@ const char* const kSaveQuestion = "File has been modified. Save?";
 // A window holding the file at path with one edited cell.
 CsvWindow& editedDocument(TestWindows& opened, const std::string& path, const std::string& edit) {
   writeWholeFile(path, "1,2\n3,4\n");
-  CsvWindow& record = opened.open();
-  openQuietly(path);
+  CsvWindow& record = windowShowing(opened, path);
   editCellText(record, 0, 0, edit);
   return record;
 }

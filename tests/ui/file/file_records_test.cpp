@@ -117,8 +117,7 @@ TEST(FileRecords, ClosingStoresWidthsAndHeaderThatTheNextOpenGivesBack) {
   const std::string path = folder.file("widths.csv");
   writeWholeFile(path, "first,second,third\nAnna,Bob,Cleo\nDan,Eve,Finn\n");
   TestWindows opened;
-  CsvWindow& record = opened.open();
-  openQuietly(path);
+  CsvWindow& record = windowShowing(opened, path);
   ASSERT_EQ(recordShowing(path), &record);
   ASSERT_TRUE(record.table->hasHeaderRow());
   const std::vector<int> arranged = columnWidths(record);

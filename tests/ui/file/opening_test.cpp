@@ -61,13 +61,6 @@ void expectSameState(const WindowState& before, const CsvWindow& record, const s
   EXPECT_EQ(after.gridCols, before.gridCols) << name;
 }
 
-// A new window showing path, opened as File > Open opens it without asking.
-CsvWindow& windowShowing(TestWindows& opened, const std::string& path) {
-  CsvWindow& record = opened.open();
-  openQuietly(path);
-  return record;
-}
-
 }  // namespace
 
 TEST(Opening, EachEncodingAndDelimiterOpensWithoutAsking) {
@@ -285,8 +278,7 @@ TEST(Opening, FilesThatCannotBeReadAreRefusedAndChangeNothing) {
   ASSERT_EQ(symlink(held.c_str(), folder.file("link.csv").c_str()), 0);
   ASSERT_EQ(link(held.c_str(), folder.file("hard.csv").c_str()), 0);
   TestWindows opened;
-  CsvWindow& holder = opened.open();
-  openQuietly(held);
+  CsvWindow& holder = windowShowing(opened, held);
   ASSERT_EQ(recordShowing(held), &holder);
   for (const bool fromEmptyWindow : {true, false}) {
     CsvWindow& current = fromEmptyWindow ? opened.open() : holder;
@@ -382,10 +374,7 @@ TEST(Opening, TheSameFileWrittenAnotherWayIsRefusedAsAlreadyOpen) {
   const std::string otherSpelling = folder.path() + "/./twice.csv";
   TestWindows opened;
   opened.open();
-  {
-    ScriptedDialogs quiet;
-    openThroughMenu(path);
-  }
+  openQuietly(path);
   const int inUse = recordsInUse();
   ScriptedDialogs dialogs({press("Okay")});
   openThroughMenu(otherSpelling);
@@ -447,9 +436,7 @@ TEST(Opening, OneRowNeverBecomesAHeaderAndDataRowsStayRows) {
     const std::string path = folder.file(std::string(c.name) + ".csv");
     writeWholeFile(path, c.text);
     TestWindows opened;
-    CsvWindow& record = opened.open();
-    ScriptedDialogs dialogs;
-    openThroughMenu(path);
+    CsvWindow& record = windowShowing(opened, path);
     ASSERT_EQ(recordShowing(path), &record) << c.name;
     EXPECT_EQ(record.table->hasHeaderRow(), c.header) << c.name;
     EXPECT_EQ(headerToggleOn(record), c.header) << c.name;

@@ -31,6 +31,13 @@ inline void openQuietly(const std::string& path) {
   openThroughMenu(path);
 }
 
+// A new window showing path, opened as openQuietly opens it.
+inline CsvWindow& windowShowing(TestWindows& opened, const std::string& path) {
+  CsvWindow& record = opened.open();
+  openQuietly(path);
+  return record;
+}
+
 // The record whose window shows path; null when none does.
 inline CsvWindow* recordShowing(const std::string& path) {
   for (CsvWindow& record : windows) {
