@@ -107,7 +107,7 @@ TEST(SortDialog, TheMenuPresetsTheFirstColumnWhateverIsSelected) {
       presets = {"", chosenItem(d, "Column: "), chosenItem(d, "Order: "), chosenItem(d, "Type: ")};
       pressEnter(d);
     }});
-    record.menu()->picked(&record.menu()->menu()[record.menu()->find_index("&Data/&Sort ...")]);
+    record.menu()->picked(itemAt(record.menu(), "&Data/&Sort ..."));
     EXPECT_TRUE(dialogs.allAnswered());
   }
   EXPECT_EQ(presets.column, 0);

@@ -204,7 +204,7 @@ TEST(EditCellWindow, TheMenuItemOpensItForAnyCell) {
       shown = editorBufferText(d);
       closeBox(d);
     }});
-    record.menu()->picked(&record.menu()->menu()[record.menu()->find_index("&Edit/&Edit cell ...")]);
+    record.menu()->picked(itemAt(record.menu(), "&Edit/&Edit cell ..."));
     EXPECT_TRUE(dialogs.allAnswered());
   }
   EXPECT_EQ(shown, "plain");

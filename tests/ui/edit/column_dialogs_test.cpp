@@ -278,7 +278,7 @@ TEST(ColumnDialogs, TheMenuItemsOpenThem) {
     TestWindows opened;
     CsvWindow& record = opened.open();
     ScriptedDialogs dialogs({closeBox});
-    record.menu()->picked(&record.menu()->menu()[record.menu()->find_index(path)]);
+    record.menu()->picked(itemAt(record.menu(), path));
     ASSERT_EQ(dialogs.seen.size(), 1u) << path;
     EXPECT_EQ(dialogs.seen[0].title, std::string(path).find("Split") != std::string::npos ? "Split Column"
                                                                                             : "Merge Columns");

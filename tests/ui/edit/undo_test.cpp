@@ -14,11 +14,6 @@
 
 namespace {
 
-const Fl_Menu_Item* menuItemAt(CsvMenu* bar, const char* path) {
-  const int index = bar->find_index(path);
-  return index >= 0 ? &bar->menu()[index] : nullptr;
-}
-
 void disableUndoAnswering(const DialogAnswer& answer) {
   ScriptedDialogs dialogs({answer});
   disableUndoCB(nullptr, nullptr);
@@ -177,10 +172,10 @@ TEST(UndoHistory, DisableUndoAsksAndEmptiesTheHistoryOnlyOnYes) {
     EXPECT_EQ(record.isUndoDisabled(), c.disabled) << c.name;
     EXPECT_EQ(record.canUndo(), !c.disabled) << c.name;
     CsvMenu* bar = record.menu();
-    const Fl_Menu_Item* undoItem = menuItemAt(bar, "&Edit/&Undo");
+    const Fl_Menu_Item* undoItem = itemAt(bar, "&Edit/&Undo");
     ASSERT_NE(undoItem, nullptr) << c.name;
     EXPECT_EQ(undoItem->active() == 0, c.disabled) << c.name;
-    EXPECT_EQ(menuItemAt(bar, "&Edit/&Enable Undo") != nullptr, c.disabled) << c.name;
+    EXPECT_EQ(itemAt(bar, "&Edit/&Enable Undo") != nullptr, c.disabled) << c.name;
 
     editCellText(record, 1, 1, "later");
     EXPECT_TRUE(record.isModified()) << c.name;
@@ -195,7 +190,7 @@ TEST(UndoHistory, EnableUndoRecordsAgainFromAnEmptyHistory) {
   editCellText(record, 0, 0, "unrecorded");
   enableUndoCB(nullptr, nullptr);
   EXPECT_FALSE(record.isUndoDisabled());
-  EXPECT_NE(menuItemAt(record.menu(), "&Edit/&Disable Undo ..."), nullptr);
+  EXPECT_NE(itemAt(record.menu(), "&Edit/&Disable Undo ..."), nullptr);
   EXPECT_FALSE(record.canUndo());
   editCellText(record, 1, 0, "recorded");
   undoCB(nullptr, nullptr);
