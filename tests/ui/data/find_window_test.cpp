@@ -263,9 +263,7 @@ TEST(FlagMatchingRows, FlagsAndUnflagsEachRowOnceWithoutAnUndoEntry) {
 
 TEST(FindWindow, ShowsTheScopeWhileOpenAndClosingClearsLabelsAndHits) {
   TestWindows opened;
-  CsvWindow& record = opened.open();
-  fillTable(record, kFruit);
-  record.grid->setSelection(0, 0, 1, 1);
+  CsvWindow& record = documentWith(opened, kFruit, {0, 0, 1, 1});
   fillSearchFields({"apple"});
   std::string scopeWhileOpen;
   Hit hitWhileOpen = kNoHit;

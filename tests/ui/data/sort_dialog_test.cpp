@@ -9,6 +9,7 @@
 #include "ui/edit/undo_history.h"
 #include "ui/support/dialog_widgets.h"
 #include "ui/support/saving_test_support.h"
+#include "ui/support/table_command_support.h"
 #include "ui/view/header_row_switch.h"
 
 namespace {
@@ -77,9 +78,7 @@ TEST(SortDialog, SortsAsChosenOrLeavesTheTable) {
   };
   for (const Case& c : cases) {
     TestWindows opened;
-    CsvWindow& record = opened.open();
-    fillTable(record, kFruit);
-    record.grid->setSelection(1, 1, 2, 2);
+    CsvWindow& record = documentWith(opened, kFruit, {1, 1, 2, 2});
     const Presets presets = sortAnswering(c.column, c.answer);
     EXPECT_EQ(presets.title, "Sort By") << c.name;
     EXPECT_EQ(presets.column, c.column < 3 ? c.column : 0) << c.name;
@@ -98,9 +97,7 @@ TEST(SortDialog, SortsAsChosenOrLeavesTheTable) {
 
 TEST(SortDialog, TheMenuPresetsTheFirstColumnWhateverIsSelected) {
   TestWindows opened;
-  CsvWindow& record = opened.open();
-  fillTable(record, {{"7", "x"}, {"", "y"}, {"12", "z"}});
-  record.grid->setSelection(1, 1, 1, 1);
+  CsvWindow& record = documentWith(opened, {{"7", "x"}, {"", "y"}, {"12", "z"}}, {1, 1, 1, 1});
   Presets presets;
   {
     ScriptedDialogs dialogs({[&](Fl_Window* d) {

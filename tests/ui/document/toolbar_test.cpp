@@ -13,6 +13,7 @@
 
 #include "ui/support/opening_support.h"
 #include "ui/support/rendered_window.h"
+#include "ui/support/table_command_support.h"
 #include "table/csv_definition.h"
 #include "ui/app/themes.h"
 #include "ui/widgets/widgets.h"
@@ -130,9 +131,7 @@ TEST(Toolbar, EveryControlWithACommandDoesItWhenPressed) {
   for (const ToolbarCase& c : toolbarCases()) {
     SCOPED_TRACE(c.name);
     TestWindows opened;
-    CsvWindow& record = opened.open();
-    fillTable(record, {{"name", "city"}, {"Anna", "Oslo"}, {"Bob", "Rome"}});
-    record.grid->setSelection(0, 0, 0, 0);
+    CsvWindow& record = documentWith(opened, {{"name", "city"}, {"Anna", "Oslo"}, {"Bob", "Rome"}}, {0, 0, 0, 0});
     Fl::check();
     Fl_Widget* control = toolbarControl(record, c.tooltip);
     ASSERT_NE(control, nullptr) << c.name;

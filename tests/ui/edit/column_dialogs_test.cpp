@@ -9,6 +9,7 @@
 #include "ui/support/clean_app_state.h"
 #include "ui/support/dialog_widgets.h"
 #include "ui/support/saving_test_support.h"
+#include "ui/support/table_command_support.h"
 #include "ui/view/header_row_switch.h"
 
 namespace {
@@ -92,9 +93,7 @@ TEST(SplitColumn, SplitsAtTheFirstSeparatorOrLeavesTheTable) {
   for (const Case& c : cases) {
     CleanAppState phase;  // each case starts without a remembered separator
     TestWindows opened;
-    CsvWindow& record = opened.open();
-    fillTable(record, kWords);
-    record.grid->setSelection(1, 0, 2, 0);
+    CsvWindow& record = documentWith(opened, kWords, {1, 0, 2, 0});
     const bool empty = c.after.empty();
     const Seen seen = runAnswering(&CsvApplication::splitColumnDialog, "Column: ",
                                    empty ? std::vector<DialogAnswer>{c.answer, press("Okay")}
@@ -183,9 +182,7 @@ TEST(MergeColumns, JoinsNeighboursWithTheGlueOrLeavesTheTable) {
   for (const Case& c : cases) {
     CleanAppState phase;  // each case starts without a remembered glue
     TestWindows opened;
-    CsvWindow& record = opened.open();
-    fillTable(record, table);
-    record.grid->setSelection(0, c.selectedCol, 1, c.selectedCol);
+    CsvWindow& record = documentWith(opened, table, {0, c.selectedCol, 1, c.selectedCol});
     const Seen seen = runAnswering(&CsvApplication::mergeColumns, "Columns: ", {c.answer});
     const bool changed = c.after != table;
     EXPECT_EQ(seen.titles, (std::vector<std::string>{"Merge Columns"})) << c.name;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/support/saving_test_support.h"
+#include "ui/support/table_command_support.h"
 #include "ui/view/jump_to_cell.h"
 #include "ui/view/header_row_switch.h"
 
@@ -113,9 +114,7 @@ std::vector<std::string> jumpAnswering(std::vector<DialogAnswer> answers) {
 
 TEST(JumpToCell, SelectsTheCellAndScrollsToIt) {
   TestWindows opened;
-  CsvWindow& record = opened.open();
-  fillTable(record, numberedRows(400, 30));
-  record.grid->setSelection(2, 1, 5, 4);
+  CsvWindow& record = documentWith(opened, numberedRows(400, 30), {2, 1, 5, 4});
   const auto titles = jumpAnswering({typeAndPress("300:AB", "Jump")});
   EXPECT_EQ(titles, (std::vector<std::string>{"Jump to Row:"}));
   EXPECT_EQ(record.grid->getSelection(), (std::vector<int>{299, 27, 299, 27}));
@@ -144,9 +143,7 @@ TEST(JumpToCell, ARowOutsideTheTableIsReportedAndChangesNothing) {
   };
   for (const Case& c : cases) {
     TestWindows opened;
-    CsvWindow& record = opened.open();
-    fillTable(record, numberedRows(10, 3));
-    record.grid->setSelection(1, 1, 2, 2);
+    CsvWindow& record = documentWith(opened, numberedRows(10, 3), {1, 1, 2, 2});
     EXPECT_EQ(jumpAnswering(c.answers), c.titles) << c.name;
     EXPECT_EQ(record.grid->getSelection(), (std::vector<int>{1, 1, 2, 2})) << c.name;
   }
@@ -154,9 +151,7 @@ TEST(JumpToCell, ARowOutsideTheTableIsReportedAndChangesNothing) {
 
 TEST(JumpToCell, EnterWithAnEmptyEntryCollapsesTheSelectionToItsCorner) {
   TestWindows opened;
-  CsvWindow& record = opened.open();
-  fillTable(record, numberedRows(10, 3));
-  record.grid->setSelection(3, 1, 6, 2);
+  CsvWindow& record = documentWith(opened, numberedRows(10, 3), {3, 1, 6, 2});
   jumpAnswering({pressEnter});
   EXPECT_EQ(record.grid->getSelection(), (std::vector<int>{3, 1, 3, 1}));
 }
