@@ -12,6 +12,7 @@
 #include "icons/icons.h"
 #include "ui/app/csv_application.h"
 #include "ui/app/themes.h"
+#include "ui/widgets/modal_loop.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
@@ -20,15 +21,6 @@ constexpr intptr_t kEnterData = 42;  // what a dialog window's Enter passes
 constexpr int kMaxAnswers = 3;
 
 intptr_t callbackValue(void* data) { return reinterpret_cast<intptr_t>(data); }
-
-// Modal loop shared by both dialogs: returns once the window is hidden.
-void runModal(My_Fl_Small_Window& window) {
-  window.set_modal();
-  window.show();
-  while (window.shown()) Fl::wait();
-  window.hide();
-  Fl::check();
-}
 
 My_Fl_Small_Window* dialogOf(Fl_Widget* widget) {
   return dynamic_cast<My_Fl_Small_Window*>(widget->window());
@@ -117,7 +109,7 @@ int messageDialog(std::string title, std::string html, std::vector<std::string> 
 
   addAnswerButtons(labels, count, buttonWidth, fitted, slots);
   window->end();
-  runModal(*window);
+  runModalWindow(*window);
 
   int result = window->result;
   if (result == kEnterData) {
@@ -164,7 +156,7 @@ std::pair<bool, std::string> inputDialog(std::string title, std::string buttonLa
   window->set_modal();
   window->show();
   input->take_focus();
-  runModal(*window);
+  runModalWindow(*window);
 
   if (!app.inputAccepted) return {false, std::string()};
   return {true, std::string(input->value())};
