@@ -11,39 +11,37 @@ std::string& restoredText() {
   return text;
 }
 
+// Each value of the event but its number and text, beside the toolkit's
+// own: reading and putting back go through this one list, so that neither
+// can miss a value the other copies.
+template <typename Values, typename Copy>
+void pairValues(Values& values, Copy copy) {
+  copy(values.x, Fl::e_x);
+  copy(values.y, Fl::e_y);
+  copy(values.xRoot, Fl::e_x_root);
+  copy(values.yRoot, Fl::e_y_root);
+  copy(values.dx, Fl::e_dx);
+  copy(values.dy, Fl::e_dy);
+  copy(values.state, Fl::e_state);
+  copy(values.clicks, Fl::e_clicks);
+  copy(values.isClick, Fl::e_is_click);
+  copy(values.keysym, Fl::e_keysym);
+  copy(values.originalKeysym, Fl::e_original_keysym);
+}
+
 }  // namespace
 
 EventValues EventValues::current(int event) {
   EventValues values;
   values.event = event;
-  values.x = Fl::e_x;
-  values.y = Fl::e_y;
-  values.xRoot = Fl::e_x_root;
-  values.yRoot = Fl::e_y_root;
-  values.dx = Fl::e_dx;
-  values.dy = Fl::e_dy;
-  values.state = Fl::e_state;
-  values.clicks = Fl::e_clicks;
-  values.isClick = Fl::e_is_click;
-  values.keysym = Fl::e_keysym;
-  values.originalKeysym = Fl::e_original_keysym;
+  pairValues(values, [](auto& mine, const auto& toolkit) { mine = toolkit; });
   if (Fl::e_text != nullptr && Fl::e_length > 0) values.text.assign(Fl::e_text, static_cast<size_t>(Fl::e_length));
   return values;
 }
 
 void EventValues::restore() const {
   Fl::e_number = event;
-  Fl::e_x = x;
-  Fl::e_y = y;
-  Fl::e_x_root = xRoot;
-  Fl::e_y_root = yRoot;
-  Fl::e_dx = dx;
-  Fl::e_dy = dy;
-  Fl::e_state = state;
-  Fl::e_clicks = clicks;
-  Fl::e_is_click = isClick;
-  Fl::e_keysym = keysym;
-  Fl::e_original_keysym = originalKeysym;
+  pairValues(*this, [](const auto& mine, auto& toolkit) { toolkit = mine; });
   restoredText() = text;
   Fl::e_text = const_cast<char*>(restoredText().c_str());
   Fl::e_length = static_cast<int>(restoredText().size());
