@@ -13,6 +13,7 @@
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_menu.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
@@ -51,9 +52,9 @@ struct OriginWindow {
 };
 
 OriginWindow currentOrigin() {
-  const int index = app.currentWindowIndex();
-  if (index < 0 || index >= kMaxWindows || !windows[index].isInUse()) return {};
-  return {index, windows[index].windowNumber};
+  const CsvWindow* record = currentDocument();
+  if (record == nullptr) return {};
+  return {app.currentWindowIndex(), record->windowNumber};
 }
 
 // Only a window that is still the same document and on screen comes back:
@@ -72,9 +73,8 @@ void bringBack(const OriginWindow& origin) {
 }
 
 void showScope() {
-  const int index = app.currentWindowIndex();
-  const bool inUse = index >= 0 && index < kMaxWindows && windows[index].isInUse();
-  const std::string scope = "Scope: " + (inUse ? windows[index].selectionScopeText() : std::string("Full Table"));
+  const CsvWindow* record = currentDocument();
+  const std::string scope = "Scope: " + (record != nullptr ? record->selectionScopeText() : std::string("Full Table"));
   app.scopeBox->copy_label(scope.c_str());
 }
 

@@ -10,7 +10,7 @@
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
-#include "ui/widgets/dialogs.h"
+#include "ui/document/document_command.h"
 #include "ui/view/header_row_switch.h"
 
 namespace {
@@ -24,13 +24,6 @@ constexpr int kSavedStateLost = -2;
 
 int newestId(const std::deque<UndoState>& history) {
   return history.empty() ? kEmptyHistoryId : history.back().id();
-}
-
-// The current window's record; null when no window is left.
-CsvWindow* currentRecord() {
-  const int index = app.currentWindowIndex();
-  if (index < 0 || index >= kMaxWindows || !windows[index].isInUse()) return nullptr;
-  return &windows[index];
 }
 
 }  // namespace
@@ -120,28 +113,27 @@ void CsvWindow::disableUndo() {
 void CsvWindow::markSaved() { savedUndoId = newestId(undoHistory); }
 
 void undoCB(Fl_Widget*, void*) {
-  CsvWindow* record = currentRecord();
+  CsvWindow* record = currentDocument();
   if (record == nullptr || !record->canUndo()) return;
-  app.showProcessing("Undoing last step ...", false);
+  LongOperation operation(*record, "Undoing last step ...");
   record->undo();
-  app.hideProcessing();
 }
 
 void disableUndoCB(Fl_Widget*, void*) {
-  CsvWindow* record = currentRecord();
+  CsvWindow* record = currentDocument();
   if (record == nullptr) return;
   const int index = app.currentWindowIndex();
-  const int answer = messageDialog("Confirmation",
-                                   "Do you really want to disable Undo functionality?<br><small>Only recommended "
-                                   "for really large tables.</small>",
-                                   {"Yes", "No"}, 100, 140);
-  if (answer != 0) return;
+  if (!askYesNo("Confirmation",
+                "Do you really want to disable Undo functionality?<br><small>Only recommended for really large "
+                "tables.</small>")) {
+    return;
+  }
   record->disableUndo();
   app.updateMenuFor(index);
 }
 
 void enableUndoCB(Fl_Widget*, void*) {
-  CsvWindow* record = currentRecord();
+  CsvWindow* record = currentDocument();
   if (record == nullptr) return;
   record->enableUndo();
   app.updateMenuFor(app.currentWindowIndex());

@@ -8,9 +8,9 @@
 
 #include "table/csv_table.h"
 #include "table/row_cell_cursor.h"
-#include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 
 namespace {
 constexpr int kMinWeight = 5;
@@ -65,6 +65,5 @@ void arrangeColumns(CsvWindow& record) {
 }
 
 void arrangeColumnsCB(Fl_Widget*, void*) {
-  const int index = app.currentWindowIndex();
-  if (index >= 0 && index < kMaxWindows && windows[index].isInUse()) arrangeColumns(windows[index]);
+  if (CsvWindow* record = currentDocument()) arrangeColumns(*record);
 }

@@ -4,9 +4,9 @@
 #include <FL/Fl_Light_Button.H>
 
 #include "table/csv_table.h"
-#include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 
 void switchHeaderRow(CsvWindow& record) {
   CsvTable* table = record.table;
@@ -25,6 +25,5 @@ void switchHeaderRow(CsvWindow& record) {
 }
 
 void switchHeaderRowCB(Fl_Widget*, void*) {
-  const int index = app.currentWindowIndex();
-  if (index >= 0 && index < kMaxWindows && windows[index].isInUse()) switchHeaderRow(windows[index]);
+  if (CsvWindow* record = currentDocument()) switchHeaderRow(*record);
 }
