@@ -16,13 +16,11 @@
 #include "ui/file/csv_type_dialog.h"
 #include "ui/document/csv_window.h"
 #include "ui/document/document_command.h"
-#include "ui/widgets/dialogs.h"
 
 namespace {
 
 // Guesses below this confidence let the user check the format.
 constexpr float kSureGuess = 0.6f;
-
 
 // Only regular files are read: a folder opens as a stream and reads as
 // nothing, and a pipe or device could block or never end.
@@ -163,6 +161,6 @@ bool CsvWindow::openFile(std::string filePath, bool withFormat, bool reopen) {
   window->redraw();
   Fl::flush();
   Fl::check();
-  if (histogram.size() != 1) messageDialog("Warning", rowLengthWarning(histogram.size()), {"OK"}, 100, 140);
+  if (histogram.size() != 1) showNotice("Warning", rowLengthWarning(histogram.size()), "OK");
   return true;
 }

@@ -21,7 +21,6 @@ struct OutputFormat {
 constexpr OutputFormat kCsvOutput = {"CSV Files\t*.{txt,csv,tsv}", ".csv"};
 constexpr OutputFormat kJsonOutput = {"JSON Files\t*.{json}", ".json"};
 
-
 // Two windows on one file would overwrite each other's saves: a file that a
 // record other than window holds is refused, and the user told so.
 bool heldByAnotherWindow(const std::string& target, int window) {

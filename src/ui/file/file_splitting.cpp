@@ -18,7 +18,6 @@ namespace {
 // Failed parts named in the report; more are only counted.
 constexpr size_t kNamedFailures = 10;
 
-
 // A whole number written with the digits 0 to 9 only that fits an int; 0
 // for any other text.
 int parseRowsPerFile(const std::string& text) {

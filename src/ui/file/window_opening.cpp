@@ -11,7 +11,7 @@
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_menu.h"
 #include "ui/document/csv_window.h"
-#include "ui/widgets/dialogs.h"
+#include "ui/document/document_command.h"
 #include "ui/file/file_chooser.h"
 
 namespace {
@@ -28,7 +28,7 @@ int CsvApplication::newWindow() {
     if (!windows[i].isInUse()) index = i;
   }
   if (index < 0) {
-    messageDialog("", "Maximum number of windows already open.", {"Okay"}, 100, 140);
+    showNotice("", "Maximum number of windows already open.", "Okay");
     return -1;
   }
   const int64_t number = nextWindowNumber++;

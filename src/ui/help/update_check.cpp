@@ -9,8 +9,8 @@
 #include "text/text_helpers.h"
 #include "ui/app/csv_application.h"
 #include "ui/app/preferences.h"
+#include "ui/document/document_command.h"
 #include "ui/help/product.h"
-#include "ui/widgets/dialogs.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ UpdateServer& configuredServer() {
   return server;
 }
 
-void tellUpdate(const std::string& html) { messageDialog(kNoticeTitle, html, {"Okay"}, 100, 140); }
+void tellUpdate(const std::string& html) { showNotice(kNoticeTitle, html, "Okay"); }
 
 // Why the user's check found out nothing: the server was not reached or did
 // not answer with the version.

@@ -6,6 +6,7 @@
 #include <FL/Fl_Text_Editor.H>
 
 #include "ui/app/csv_application.h"
+#include "ui/document/document_command.h"
 #include "ui/macro/macro_store.h"
 #include "ui/macro/macro_window.h"
 #include "ui/widgets/dialogs.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-void tellUser(const std::string& text) { messageDialog("", htmlEscape(text), {"Okay"}, 100, 140); }
+void tellUser(const std::string& text) { showNotice("", htmlEscape(text), "Okay"); }
 
 // A name the user typed, or "" (after telling why) when it cannot be used.
 std::string acceptableNewName(const std::string& name) {
@@ -93,9 +94,7 @@ void deleteMacroCB(Fl_Widget*, void* data) {
   Fl_Hold_Browser* list = refs->list;
   int line = list->value();
   const std::string name = line > 0 && list->text(line) != nullptr ? list->text(line) : "";
-  const int answer =
-      messageDialog("Confirmation", "Really delete macro '" + htmlEscape(name) + "'?", {"Yes", "No"}, 100, 140);
-  if (answer != 0) return;
+  if (!askYesNo("Confirmation", "Really delete macro '" + htmlEscape(name) + "'?")) return;
   deleteStoredMacro(name);
   if (list->size() == 0) {
     refs->editor->hide();
