@@ -41,8 +41,7 @@ DocumentMarks markForRun(CsvWindow& record) {
   const DocumentMarks before{record.isModified(), record.modifiedWhileUndoOff, record.hasContent(),
                              !record.isUndoDisabled()};
   record.pushTableUndo("Execute Macro");
-  record.setModified(true);
-  record.setHasContent(true);
+  markChanged(record);
   return before;
 }
 
