@@ -5,7 +5,6 @@
 #include <FL/Fl_Text_Editor.H>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
 #include "ui/document/document_command.h"
+#include "ui/widgets/buffer_text.h"
 #include "ui/widgets/modal_loop.h"
 #include "ui/widgets/widgets.h"
 
@@ -39,13 +39,6 @@ void editCellWindowCB(Fl_Widget* widget, void* data) {
     }
   }
   window->hide();
-}
-
-std::string bufferText(const Fl_Text_Buffer& buffer) {
-  char* raw = buffer.text();
-  std::string text(raw, static_cast<size_t>(buffer.length()));
-  std::free(raw);
-  return text;
 }
 
 // Shows text in the window until the user saves or closes it; true with the
@@ -77,7 +70,7 @@ bool runEditCellWindow(std::string& text) {
   window->end();
   runModalWindow(*window, editor);
 
-  if (saved) text = bufferText(buffer);
+  if (saved) text = bufferText(&buffer);
   editor->buffer(nullptr);
   return saved;
 }

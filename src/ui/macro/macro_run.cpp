@@ -14,6 +14,7 @@
 #include "ui/document/csv_window.h"
 #include "ui/document/document_command.h"
 #include "ui/macro/macro_window.h"
+#include "ui/widgets/buffer_text.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Building and running the macro window.
 #include "ui/macro/macro_window.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include <FL/Fl.H>
@@ -14,6 +13,7 @@
 #include "ui/app/csv_application.h"
 #include "ui/app/themes.h"
 #include "ui/macro/macro_store.h"
+#include "ui/widgets/buffer_text.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
@@ -131,13 +131,6 @@ void CsvApplication::showMacroWindow() {
   macroWindowX = parts.window->x();
   macroWindowY = parts.window->y();
   macroWindowOpen = false;
-}
-
-std::string bufferText(Fl_Text_Buffer* buffer) {
-  char* text = buffer->text();
-  std::string copy = text != nullptr ? text : "";
-  std::free(text);
-  return copy;
 }
 
 void storeEditedMacro(Fl_Hold_Browser* list, Fl_Text_Buffer* buffer) {

@@ -54,8 +54,6 @@ int selectCurrentMacroLine(Fl_Hold_Browser* list, const std::string& name);
 // line min(selectLine, number of lines).
 void fillMacroBrowser(Fl_Hold_Browser* list, int selectLine);
 
-// The whole text of a buffer.
-std::string bufferText(Fl_Text_Buffer* buffer);
 // Puts the editor's text into the store under the name of the current
 // macro's line, when the list has that line.
 void storeEditedMacro(Fl_Hold_Browser* list, Fl_Text_Buffer* buffer);
