@@ -89,7 +89,7 @@ void CsvApplication::buildFindWindow(const std::string& startTheme) {
   findWindow->color(themeColor(startTheme, "win_bg"));
   buildFindInput(findInput, 20, "Find:", textColor);
   buildFindInput(replaceInput, 70, "Replace:", textColor);
-  findNextButton = buildFindButton(120, 210, 100, "Find Next", highlighted, findNextCB, 42);
+  findNextButton = buildFindButton(120, 210, 100, "Find Next", highlighted, findNextCB, kEnterData);
   findNextButton->shortcut(FL_Enter);
   replaceButton = buildFindButton(120, 250, 100, "Replace", ordinary, replaceCB, 0);
   replaceFindButton = buildFindButton(240, 250, 120, "Replace+Find", ordinary, replaceCB, 0);

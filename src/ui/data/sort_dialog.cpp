@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr intptr_t kEnterData = 42;
 constexpr int kSort = 0;
 constexpr int kClosed = -1;
 // Rows tested for digits-only keys when the dialog presets the kind.

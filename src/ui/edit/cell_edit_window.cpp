@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kDefaultWidth = 600;
 constexpr int kDefaultHeight = 450;
-constexpr intptr_t kEnterData = 42;
 
 // Enter that the editor did not take saves as "Save" does; the close box and
 // Escape (user data 0) leave without saving.

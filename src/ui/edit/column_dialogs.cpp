@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kConfirmed = 42;
+constexpr int kConfirmed = kEnterData;
 constexpr int kCancelled = 0;
 
 struct ColumnDialogText {

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr intptr_t kEnterData = 42;  // what a dialog window's Enter passes
 constexpr int kMaxAnswers = 3;
 
 intptr_t callbackValue(void* data) { return reinterpret_cast<intptr_t>(data); }

@@ -72,7 +72,7 @@ int My_Fl_Small_Window::handle(int event) {
     onFocus();
   } else if (event == FL_KEYDOWN && isPlainEnter()) {
     // Enter ends a dialog even while a long operation has input off.
-    do_callback(this, reinterpret_cast<void*>(static_cast<intptr_t>(42)));
+    do_callback(this, reinterpret_cast<void*>(kEnterData));
     return 1;
   }
   if (isUserInput(event) && !currentInputEnabled()) return 1;

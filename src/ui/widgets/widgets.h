@@ -54,10 +54,13 @@ class My_Fl_Button : public Fl_Button {
 // must not be re-entered. Dialog windows swallow input then.
 bool currentInputEnabled();
 
+// What a dialog window's Enter passes its callback as user data.
+constexpr intptr_t kEnterData = 42;
+
 // The window class of every dialog. Enter without Ctrl, Alt or Shift calls
-// the window's callback with data 42, also while input is off; the close box
-// calls it with the user data (left at 0 by every dialog). While input is off
-// every other event that reaches the window is swallowed.
+// the window's callback with data kEnterData, also while input is off; the
+// close box calls it with the user data (left at 0 by every dialog). While
+// input is off every other event that reaches the window is swallowed.
 class My_Fl_Small_Window : public Fl_Window {
  public:
   My_Fl_Small_Window(int w, int h);
