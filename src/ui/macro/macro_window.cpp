@@ -14,6 +14,7 @@
 #include "ui/app/themes.h"
 #include "ui/macro/macro_store.h"
 #include "ui/widgets/buffer_text.h"
+#include "ui/widgets/modal_loop.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
@@ -77,7 +78,6 @@ void buildMacroWidgets(MacroWindowParts& parts) {
 
 void setUpMacroWindow(MacroWindowParts& parts) {
   My_Fl_Small_Window& window = *parts.window;
-  window.set_modal();
   window.color(currentColor("win_bg"));
   window.labelcolor(currentColor("win_text"));
   window.label("Macro");
@@ -122,10 +122,7 @@ void CsvApplication::showMacroWindow() {
   parts.add->callback(addMacroCB, &listRefs);
   parts.remove->callback(deleteMacroCB, &listRefs);
 
-  parts.window->show();
-  // Without a window manager the new window gets no focus of its own.
-  if (parts.editor->visible()) parts.editor->take_focus();
-  while (parts.window->shown()) Fl::wait();
+  runModalWindow(*parts.window, parts.editor->visible() ? parts.editor : nullptr);
 
   storeEditedMacro(parts.list, parts.editorBuffer.get());
   macroWindowX = parts.window->x();
