@@ -150,12 +150,9 @@ std::pair<bool, std::string> inputDialog(std::string title, std::string buttonLa
   button->callback(inputDialogButtonCB, nullptr);
   window->end();
 
-  // Without a window manager a new window gets no focus event; put the
-  // cursor into the input ourselves so that typing reaches it.
-  window->set_modal();
-  window->show();
-  input->take_focus();
-  runModalWindow(*window);
+  // Without a window manager a new window gets no focus event; the cursor
+  // goes into the input so that typing reaches it.
+  runModalWindow(*window, input);
 
   if (!app.inputAccepted) return {false, std::string()};
   return {true, std::string(input->value())};
