@@ -37,6 +37,12 @@ void forgetSearchHit() {
   if (app.findWindow) app.findWindow->hide();
 }
 
+bool takeFocusBack(CsvWindow& record, const CsvTable* table) {
+  if (!record.isInUse() || record.table != table) return false;
+  record.grid->take_focus();
+  return true;
+}
+
 void markChanged(CsvWindow& record) {
   record.setModified(true);
   record.setHasContent(true);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+class CsvTable;
 class CsvWindow;
 
 // The current document window; null when no window is in use. A command
@@ -31,6 +32,11 @@ void finishInlineEdit(CsvWindow& record);
 // Deleting rows or columns moves the cells of the last search hits: the
 // hits are forgotten and the Find and Replace window hidden.
 void forgetSearchHit();
+
+// After a modal dialog: false when record no longer shows table (the dialog
+// was modal, so this only guards the pointer); otherwise its grid gets the
+// keys back, which without a window manager nobody else hands back.
+bool takeFocusBack(CsvWindow& record, const CsvTable* table);
 
 // The window is modified and holds a document.
 void markChanged(CsvWindow& record);

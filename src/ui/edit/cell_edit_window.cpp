@@ -104,11 +104,7 @@ void CsvApplication::editCell() {
     return;
   }
   const bool saved = runEditCellWindow(text);
-  // The window is modal, so its document stays; this only guards the pointer.
-  if (!record.isInUse() || record.table != table) return;
-  // Without a window manager nobody hands the keys back to the grid.
-  record.grid->take_focus();
-  if (!saved) return;
+  if (!takeFocusBack(record, table) || !saved) return;
   // Pasted text may hold any bytes; a cell takes valid UTF-8 only.
   repairUtf8(text);
   record.pushCellUndo(table->getCell(row, col), row, col, "Cell edited");

@@ -104,15 +104,6 @@ void changeColumns(CsvWindow& record, const char* message, const char* descripti
   refreshGrid(record);
 }
 
-// After a dialog: false when the record no longer shows table (the dialogs
-// are modal, so this only guards the pointer); otherwise its grid gets the
-// keys back, which without a window manager nobody else hands back.
-bool takeFocusBack(CsvWindow& record, const CsvTable* table) {
-  if (!record.isInUse() || record.table != table) return false;
-  record.grid->take_focus();
-  return true;
-}
-
 std::vector<std::string> neighbourPairs(const CsvTable& table) {
   const std::vector<std::string> names = columnNames(table);
   std::vector<std::string> pairs;
