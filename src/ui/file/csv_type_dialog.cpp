@@ -12,6 +12,7 @@
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 #include "ui/widgets/dialogs.h"
 #include "ui/widgets/literal_menu_items.h"
 #include "ui/widgets/modal_loop.h"
@@ -255,10 +256,9 @@ void quotingChoiceCB(Fl_Widget* widget, void* data) {
 }
 
 void setCsvPropertiesCB(Fl_Widget*, void*) {
-  const int index = app.currentWindowIndex();
-  if (index < 0 || index >= kMaxWindows) return;
-  CsvWindow& record = windows[index];
-  if (!record.isInUse() || record.table == nullptr) return;
+  CsvWindow* document = currentDocument();
+  if (document == nullptr || document->table == nullptr) return;
+  CsvWindow& record = *document;
   const CsvDefinition chosen = csvTypeDialog(record.table->getDefinition(), nullptr, "Change Type");
   if (chosen.cancelled || !record.isInUse() || record.table == nullptr) return;
   record.table->setDefinition(chosen);
