@@ -20,11 +20,6 @@ CsvDefinition definitionWith(char delimiter, char escape, int quoting) {
   return definition;
 }
 
-struct ProgressLog {
-  std::vector<std::string> texts;
-  static void record(const char* text, void* data) { static_cast<ProgressLog*>(data)->texts.push_back(text); }
-};
-
 // Saves with the given arguments and gives the file's bytes.
 std::string savedBytes(const CsvTable& table, bool onlyFlagged = false, int firstRow = -1, int lastRow = -1) {
   ScratchFolder folder;

@@ -1,5 +1,6 @@
 // Helpers of the file tests: a temporary folder, whole-file reads and
-// writes, and a file size limit that makes writes fail.
+// writes, a file size limit that makes writes fail, and a log of the
+// writers' progress texts.
 #pragma once
 
 #include <dirent.h>
@@ -81,6 +82,13 @@ inline int fileModeBits(const std::string& path) {
   struct stat status {};
   return stat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 07777) : -1;
 }
+
+// Collects the progress texts a writer reports; record is its callback,
+// the log its data.
+struct ProgressLog {
+  std::vector<std::string> texts;
+  static void record(const char* text, void* data) { static_cast<ProgressLog*>(data)->texts.push_back(text); }
+};
 
 // Makes writes past maxBytes fail with EFBIG, as on a full or quota-bound
 // disk, for the lifetime of the object. Root cannot bypass it.

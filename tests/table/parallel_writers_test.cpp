@@ -11,11 +11,6 @@
 #include "table/csv_table.h"
 
 namespace {
-struct ProgressLog {
-  std::vector<std::string> texts;
-  static void record(const char* text, void* data) { static_cast<ProgressLog*>(data)->texts.push_back(text); }
-};
-
 struct Written {
   int result = -1;
   std::string bytes;
