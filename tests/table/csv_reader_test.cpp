@@ -17,12 +17,6 @@ struct ReadCase {
   FieldCountHistogram histogram;
 };
 
-std::string repeatLines(const std::string& line, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += line + "\n";
-  return text;
-}
-
 const CsvDefinition kComma;
 
 std::vector<ReadCase> readCases() {

@@ -15,12 +15,6 @@
 #include "table/model_hooks.h"
 
 namespace {
-std::string lines(const std::string& line, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += line + "\n";
-  return text;
-}
-
 struct PieceCase {
   const char* name;
   std::string text;  // "\n" ends its lines
@@ -29,27 +23,29 @@ struct PieceCase {
 
 std::vector<PieceCase> pieceCases() {
   return {
-      {"plain rows", lines("alpha,beta,gamma", 12), '"'},
-      {"quoted field over many pieces", "a,b\n1,\"" + lines("x,y", 30) + "\",2\n" + lines("c,d", 5), '"'},
-      {"many records over two lines", lines("1,\"two\nlines\",3", 20), '"'},
-      {"doubled quotes and quotes inside words", lines("\"a\"\"b\",c\"d,\"\"\"\"", 10), '"'},
+      {"plain rows", repeatLines("alpha,beta,gamma", 12), '"'},
+      {"quoted field over many pieces", "a,b\n1,\"" + repeatLines("x,y", 30) + "\",2\n" + repeatLines("c,d", 5), '"'},
+      {"many records over two lines", repeatLines("1,\"two\nlines\",3", 20), '"'},
+      {"doubled quotes and quotes inside words", repeatLines("\"a\"\"b\",c\"d,\"\"\"\"", 10), '"'},
       // A piece that begins inside the quoted field, split as if it began
       // between records, makes rows wider than any real record.
-      {"wider rows inside a quoted field", lines("1,\"a,b,c,d,e,f,g,h\ni,j,k,l,m\",2", 8) + lines("3,4", 4), '"'},
-      {"records getting wider", "1\n1,2\n" + lines("1,2,3", 6) + "1,2,3,4,5\n" + lines("1", 6), '"'},
-      {"records getting narrower", lines("1,2,3,4,5,6", 4) + lines("1,2", 8) + lines("1", 8), '"'},
+      {"wider rows inside a quoted field",
+       repeatLines("1,\"a,b,c,d,e,f,g,h\ni,j,k,l,m\",2", 8) + repeatLines("3,4", 4), '"'},
+      {"records getting wider", "1\n1,2\n" + repeatLines("1,2,3", 6) + "1,2,3,4,5\n" + repeatLines("1", 6), '"'},
+      {"records getting narrower", repeatLines("1,2,3,4,5,6", 4) + repeatLines("1,2", 8) + repeatLines("1", 8), '"'},
       {"a line longer than many pieces", "a,b\n" + std::string(200, 'x') + ",y\nc,d\n", '"'},
       {"empty lines", "\n\na\n\n\nb,c\n\n", '"'},
-      {"multi-byte characters", lines("\xC3\xA9t\xC3\xA9,\xE2\x82\xAC,\xF0\x9F\x98\x80,\xE6\x9D\xB1\xE4\xBA\xAC", 10), '"'},
-      {"invalid UTF-8 and field separators", lines("a\xFF,\xFA\xC3,\xED\xA0\x80", 10), '"'},
-      {"NUL bytes", lines(std::string("a\0b,\0,c", 7), 10), '"'},
-      {"record left open at the end", lines("a,b", 6) + "c,\"d\ne,f\n", '"'},
-      {"open quote and no final line end", lines("a,b", 6) + "c,\"d", '"'},
-      {"no final line end", lines("a,b", 6) + "c,d", '"'},
+      {"multi-byte characters",
+       repeatLines("\xC3\xA9t\xC3\xA9,\xE2\x82\xAC,\xF0\x9F\x98\x80,\xE6\x9D\xB1\xE4\xBA\xAC", 10), '"'},
+      {"invalid UTF-8 and field separators", repeatLines("a\xFF,\xFA\xC3,\xED\xA0\x80", 10), '"'},
+      {"NUL bytes", repeatLines(std::string("a\0b,\0,c", 7), 10), '"'},
+      {"record left open at the end", repeatLines("a,b", 6) + "c,\"d\ne,f\n", '"'},
+      {"open quote and no final line end", repeatLines("a,b", 6) + "c,\"d", '"'},
+      {"no final line end", repeatLines("a,b", 6) + "c,d", '"'},
       {"only line ends", "\n\n\n\n\n\n\n\n", '"'},
       {"empty text", "", '"'},
-      {"backslash escapes", lines("a\\,b,\"c\\\"d\",e\\", 10) + "\"x\\\ny\",z\n", '\\'},
-      {"quote opening at the end of a line", lines("a,\"", 5) + lines("b\",c", 5), '"'},
+      {"backslash escapes", repeatLines("a\\,b,\"c\\\"d\",e\\", 10) + "\"x\\\ny\",z\n", '\\'},
+      {"quote opening at the end of a line", repeatLines("a,\"", 5) + repeatLines("b\",c", 5), '"'},
   };
 }
 
@@ -125,7 +121,7 @@ Rows readContinuing(const std::string& text, ReadPath path) {
 // Guards against a field left open by an earlier read being lost when the
 // rest of the text goes to the workers.
 TEST(ReadOnWorkers, ContinuesAFieldLeftOpenByAnEarlierRead) {
-  const std::string text = "rest\",1\n" + lines("a,b", 10);
+  const std::string text = "rest\",1\n" + repeatLines("a,b", 10);
   const Rows rows = readContinuing(text, ReadPath::kOnWorkers);
   EXPECT_EQ(rows, readContinuing(text, ReadPath::kLineByLine));
   EXPECT_EQ(rows.front(), std::vector<std::string>({"first\nrest", "1"}));
@@ -140,13 +136,13 @@ TEST(ReadOnWorkers, EndsWithTheSameErrors) {
     int failingRead;  // 0: the stream never fails
     CsvReadError error;
   } cases[] = {
-      {"a read error in the first piece", lines("alpha,beta,gamma", 40), 2, CsvReadError::kReadFailed},
-      {"a read error in a later piece", lines("alpha,beta,gamma", 40), 60, CsvReadError::kReadFailed},
-      {"a record too wide in a later piece", lines("a,b,c", 30) + "d,e,f,g\n" + lines("a,b,c", 5), 0,
+      {"a read error in the first piece", repeatLines("alpha,beta,gamma", 40), 2, CsvReadError::kReadFailed},
+      {"a read error in a later piece", repeatLines("alpha,beta,gamma", 40), 60, CsvReadError::kReadFailed},
+      {"a record too wide in a later piece", repeatLines("a,b,c", 30) + "d,e,f,g\n" + repeatLines("a,b,c", 5), 0,
        CsvReadError::kRecordTooWide},
-      {"a record too wide over many pieces", lines("a,b,c", 30) + "\"d\n,e\",f,g,\"h\n\n\",i\n", 0,
+      {"a record too wide over many pieces", repeatLines("a,b,c", 30) + "\"d\n,e\",f,g,\"h\n\n\",i\n", 0,
        CsvReadError::kRecordTooWide},
-      {"commas inside a quoted field over many pieces", lines("a,b,c", 30) + "\"d,e,f,g,h\n,i\",j\n", 0,
+      {"commas inside a quoted field over many pieces", repeatLines("a,b,c", 30) + "\"d,e,f,g,h\n,i\",j\n", 0,
        CsvReadError::kNone},
   };
   for (const auto& c : cases) {
@@ -176,7 +172,7 @@ void recordStatus(const std::string& text) {
 TEST(ReadOnWorkers, ReportsEveryProgressTextOnTheCallingThreadInOrder) {
   setStatusHook(recordStatus);
   // Records over two lines make pieces that begin inside a quoted field.
-  const std::string text = lines("a,\"b\nc\"", 60000) + lines("d", 15000);
+  const std::string text = repeatLines("a,\"b\nc\"", 60000) + repeatLines("d", 15000);
   std::vector<std::string> expected;
   for (int at = 25000; at <= 75001; at += 25000) expected.push_back("Parsed " + std::to_string(at) + " lines.");
   for (const size_t pieceBytes : {size_t(97), size_t(4096)}) {

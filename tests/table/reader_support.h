@@ -46,5 +46,12 @@ inline CsvDefinition definitionWith(char delimiter, char escape = '"', int32_t e
   return definition;
 }
 
+// count copies of line, each ended by "\n".
+inline std::string repeatLines(const std::string& line, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line + "\n";
+  return text;
+}
+
 // UTF-8 text (BMP and beyond) as UTF-16 bytes, optionally with a mark.
 std::string utf16Bytes(const std::string& utf8, bool bigEndian, bool withMark = false);
