@@ -18,10 +18,10 @@
 #include "support/read_back.h"
 #include "table/csv_reader.h"
 #include "table/csv_table.h"
+#include "table/file_test_helpers.h"
+#include "table/reader_support.h"
 
 namespace {
-using Rows = std::vector<std::vector<std::string>>;
-
 const int32_t kEncodings[] = {kEncodingUtf8, kEncodingUtf16Le, kEncodingUtf16Be, kEncodingLatin1,
                               kEncodingWindows1252};
 const char kDelimiters[] = {',', ';', '\t', '|', ':', '*'};
@@ -44,16 +44,6 @@ const std::string& scratchPath() {
   return path;
 }
 
-std::string readWholeFile(const std::string& path) {
-  std::string bytes;
-  if (FILE* file = std::fopen(path.c_str(), "rb")) {
-    char block[65536];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, got);
-    std::fclose(file);
-  }
-  return bytes;
-}
-
 Rows readRows(const std::string& bytes, CsvDefinition definition, bool padRows) {
   definition.skipBytes = 0;
   std::istringstream stream(bytes);
@@ -61,9 +51,7 @@ Rows readRows(const std::string& bytes, CsvDefinition definition, bool padRows) 
   CsvLineParser parser;
   parser.readCsv(stream, store, definition, 0, padRows);
   if (parser.error != CsvReadError::kNone) std::abort();
-  Rows rows;
-  for (int row = 0; row < store.rowCount(); ++row) rows.push_back(store.getRowFields(row));
-  return rows;
+  return rowsOf(store);
 }
 
 void requireTableRoundTrip(const CsvTable& table) {
