@@ -9,8 +9,8 @@
 
 #include "table/csv_reader.h"
 #include "table/format_guess.h"
+#include "table/many_threads.h"
 #include "table/memory_stream.h"
-#include "table/worker_threads.h"
 
 namespace {
 const char kDelimiters[] = {',', ';', '\t', '|', ':', '*', '"', '\\'};
@@ -34,14 +34,11 @@ struct Read {
 
 void readWith(const std::string& text, const CsvDefinition& definition, int maxRecords, bool padRows, int threads,
               size_t pieceBytes, Read& read) {
-  setWorkerThreads(threads);
-  setSmallestParallelWork(pieceBytes);
+  const ManyThreads workers(threads, pieceBytes);
   MemoryStream input(text);
   CsvLineParser parser;
   read.histogram = parser.readCsv(input, read.rows, definition, maxRecords, padRows);
   read.error = parser.error;
-  setWorkerThreads(0);
-  setSmallestParallelWork(0);
 }
 
 void requireSame(const Read& a, const CsvRowStore& lines, const FieldCountHistogram& histogram) {
