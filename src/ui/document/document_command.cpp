@@ -44,8 +44,10 @@ bool takeFocusBack(CsvWindow& record, const CsvTable* table) {
 }
 
 void markChanged(CsvWindow& record) {
-  record.setModified(true);
+  // Content first: the mark runs an event pass, and a close box waiting in
+  // it must find a window whose change it asks about.
   record.setHasContent(true);
+  record.setModified(true);
 }
 
 void refreshGrid(CsvWindow& record) {

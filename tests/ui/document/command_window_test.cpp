@@ -47,3 +47,21 @@ TEST(CommandWindow, ACommandWorksOnTheWindowCurrentWhenItStarted) {
     }
   }
 }
+
+TEST(CommandWindow, AChangeToANewWindowIsKeptWhenItsCloseBoxWaits) {
+  // Guards against marking a new window modified before it counts as holding
+  // content: the mark's event pass handled the waiting close box, which then
+  // closed the window without the save question and lost the change.
+  TestWindows opened;
+  CsvWindow& record = opened.open();
+  ASSERT_FALSE(record.hasContent());
+  record.grid->setSelection(0, 0, 0, 0);
+  const auto pressCloseBox = [](void* window) { static_cast<Fl_Window*>(window)->do_callback(); };
+  Fl::add_timeout(0.0, pressCloseBox, record.window);
+  ScriptedDialogs dialogs({press("Cancel")});
+  addRow(false);
+  Fl::remove_timeout(pressCloseBox, record.window);
+  EXPECT_TRUE(dialogs.allAnswered()) << "the save question was not asked";
+  EXPECT_TRUE(record.isInUse());
+  EXPECT_TRUE(record.isModified());
+}
