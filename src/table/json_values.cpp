@@ -13,9 +13,6 @@
 
 namespace {
 
-bool isCSpace(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
-bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
-
 char* writeEscape(char* out, unsigned char byte) {
   const char* pair = nullptr;
   switch (byte) {
@@ -57,7 +54,7 @@ bool readPlainDecimal(std::string_view text, PlainDecimal& plain) {
       plain.point = true;
       continue;
     }
-    if (!isDigit(byte)) return false;
+    if (!isAsciiDigit(byte)) return false;
     if (plain.digits < 19) plain.mantissa = plain.mantissa * 10 + static_cast<uint64_t>(byte - '0');
     ++plain.digits;
     if (plain.point) ++plain.fractionDigits;
@@ -118,13 +115,11 @@ char* writePlainNumber(char* out, std::string_view text) {
 bool staysText(std::string_view text, const ParsedNumber& number) {
   if (number.kind != 2) return false;
   if (!std::isfinite(number.floatValue)) return true;
-  size_t p = 0;
-  while (p < text.size() && isCSpace(text[p])) ++p;
-  if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
-  const std::string_view rest = text.substr(p);
+  bool negative = false;
+  const std::string_view rest = text.substr(skipBlanksAndSign(text, negative));
   if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) return true;
   for (char byte : rest) {
-    if (!isDigit(byte)) return false;
+    if (!isAsciiDigit(byte)) return false;
   }
   return true;
 }
@@ -132,10 +127,9 @@ bool staysText(std::string_view text, const ParsedNumber& number) {
 // Only texts that start, after blanks and a sign, with a digit or a point can
 // become JSON numbers; the others skip the number parsers.
 bool mayBeNumber(std::string_view text) {
-  size_t p = 0;
-  while (p < text.size() && isCSpace(text[p])) ++p;
-  if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
-  return p < text.size() && (isDigit(text[p]) || text[p] == '.');
+  bool negative = false;
+  const size_t p = skipBlanksAndSign(text, negative);
+  return p < text.size() && (isAsciiDigit(text[p]) || text[p] == '.');
 }
 
 }  // namespace

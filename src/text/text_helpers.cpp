@@ -9,11 +9,10 @@
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+const char* const kPathSeparators = "/\\";
 
-bool isCSpace(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
+}  // namespace
 
-// Skips the blanks and the sign that strtod and strtol accept before a number.
 size_t skipBlanksAndSign(std::string_view text, bool& negative) {
   size_t p = 0;
   while (p < text.size() && isCSpace(text[p])) ++p;
@@ -24,10 +23,6 @@ size_t skipBlanksAndSign(std::string_view text, bool& negative) {
   }
   return p;
 }
-
-const char* const kPathSeparators = "/\\";
-
-}  // namespace
 
 std::string columnLetters(int index) {
   // 64-bit so that the last int index still has a successor.
@@ -109,7 +104,7 @@ std::string zeroPadded(int value, int width) {
 
 bool isDigitsOnly(const std::string& text) {
   for (const char c : text) {
-    if (!isDigit(c)) return false;
+    if (!isAsciiDigit(c)) return false;
   }
   return true;
 }
@@ -123,7 +118,7 @@ bool isDecimalNumber(const std::string& text, char separator) {
   for (; pos < text.size(); ++pos) {
     if (text[pos] == separator) {
       if (++separators > 1) return false;
-    } else if (!isDigit(text[pos])) {
+    } else if (!isAsciiDigit(text[pos])) {
       return false;
     }
   }
@@ -136,12 +131,12 @@ namespace {
 // Saturates instead of overflowing; false when no digit is there.
 bool scanInt(const std::string& text, size_t& pos, int& value) {
   size_t at = pos;
-  while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+  while (at < text.size() && isCSpace(text[at])) ++at;
   bool negative = false;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-  if (at >= text.size() || !isDigit(text[at])) return false;
+  if (at >= text.size() || !isAsciiDigit(text[at])) return false;
   int64_t magnitude = 0;
-  for (; at < text.size() && isDigit(text[at]); ++at) {
+  for (; at < text.size() && isAsciiDigit(text[at]); ++at) {
     if (magnitude <= INT_MAX) magnitude = magnitude * 10 + (text[at] - '0');
   }
   if (negative) {
@@ -231,10 +226,10 @@ bool parseLeadingDouble(std::string_view text, double& value) {
 bool parseLeadingInt32(std::string_view text, int32_t& value) {
   bool negative = false;
   size_t p = skipBlanksAndSign(text, negative);
-  if (p == text.size() || !isDigit(text[p])) return false;
+  if (p == text.size() || !isAsciiDigit(text[p])) return false;
   // Accumulated as a negative number, which reaches INT32_MIN.
   int64_t magnitude = 0;
-  for (; p < text.size() && isDigit(text[p]); ++p) {
+  for (; p < text.size() && isAsciiDigit(text[p]); ++p) {
     magnitude = magnitude * 10 + (text[p] - '0');
     if (magnitude > static_cast<int64_t>(INT32_MAX) + 1) return false;
   }

@@ -28,6 +28,14 @@ std::string groupThousands(int value, const std::string& separator);
 // "%0<width>d" of value, cut to at most 99 characters.
 std::string zeroPadded(int value, int width);
 
+// One ASCII decimal digit.
+inline bool isAsciiDigit(char byte) { return byte >= '0' && byte <= '9'; }
+// A blank as the C library's number parsers skip it ("C" locale isspace).
+inline bool isCSpace(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
+// Where a number begins after the blanks and the sign that strtod and
+// strtol accept before it; negative tells whether the sign was "-".
+size_t skipBlanksAndSign(std::string_view text, bool& negative);
+
 bool isDigitsOnly(const std::string& text);
 bool isAllDigits(const std::string& text);
 // An optional leading "-", then digits with at most one separator byte; "" is false.

@@ -8,11 +8,9 @@
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // ECMAScript \w: ASCII letter, digit or underscore.
 bool isWordChar(char c) {
-  return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  return isAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
 // Runs of word characters joined by single dots, e.g. "a.b": true when the
@@ -71,7 +69,7 @@ bool isDate(const std::string& text) {
       ++pos;
     }
     const size_t start = pos;
-    while (pos < text.size() && isDigit(text[pos])) ++pos;
+    while (pos < text.size() && isAsciiDigit(text[pos])) ++pos;
     if (pos == start) return false;
   }
   return pos == text.size();
