@@ -52,6 +52,34 @@ void appendEncoded(Output& out, std::string_view line, int32_t encoding, std::st
   }
 }
 
+// The lines of stored rows in the table's format and encoding, with buffers
+// of its own (one writer for each thread that encodes).
+class RowLineWriter {
+ public:
+  RowLineWriter(const CsvRowStore& cells, const CsvLineEncoder& encoder, int32_t encoding,
+                const std::string& lineBreak)
+      : cells_(cells), encoder_(encoder), encoding_(encoding), lineBreak_(lineBreak), reader_(cells) {}
+
+  // Appends row's line and line break to out.
+  template <class Output>
+  void append(Output& out, int row) {
+    // Rows that a sort scattered would cost a cache miss each.
+    cells_.prefetchRow(row + kRowsFetchedAhead);
+    const std::string_view stored = reader_.rowInColumnOrder(row);
+    appendEncoded(out, encoder_.encodeRow(scratch_, stored, cells_.columnCount()), encoding_, converted_);
+    out.append(lineBreak_);
+  }
+
+ private:
+  const CsvRowStore& cells_;
+  const CsvLineEncoder& encoder_;
+  int32_t encoding_;
+  const std::string& lineBreak_;
+  RowCellReader reader_;
+  std::string scratch_;
+  std::string converted_;
+};
+
 std::string_view byteOrderMark(int32_t encoding) {
   if (encoding == kEncodingUtf16Le) return "\xFF\xFE";
   if (encoding == kEncodingUtf16Be) return "\xFE\xFF";
@@ -89,8 +117,6 @@ bool CsvTable::writeCsv(const std::string& path, ProgressCallback callback, void
     appendEncoded(out, encoder.encodeCells(headerNames), encoding, converted);
     out.append(lineBreak);
   }
-  std::string scratch;
-  RowCellReader reader(cells);
   const int rows = cells.rowCount();
   const int64_t first = firstRow < 0 ? 0 : firstRow;
   // Only rows that exist are written, also when the range reaches past them.
@@ -99,16 +125,10 @@ bool CsvTable::writeCsv(const std::string& path, ProgressCallback callback, void
     const bool encoded = writeRowsInParallel(
         out, first, last,
         [&](int64_t begin, int64_t end, std::string& bytes) {
-          std::string rowScratch;
-          std::string rowConverted;
-          RowCellReader rangeReader(cells);
+          RowLineWriter rangeLines(cells, encoder, encoding, lineBreak);
           for (int64_t index = begin; index < end; ++index) {
             const int row = static_cast<int>(index);
-            if (onlyFlagged && !isRowFlagged(row)) continue;
-            cells.prefetchRow(row + kRowsFetchedAhead);
-            appendEncoded(bytes, encoder.encodeRow(rowScratch, rangeReader.rowInColumnOrder(row), cells.columnCount()),
-                          encoding, rowConverted);
-            bytes += lineBreak;
+            if (!onlyFlagged || isRowFlagged(row)) rangeLines.append(bytes, row);
           }
           return int64_t{-1};
         },
@@ -119,16 +139,13 @@ bool CsvTable::writeCsv(const std::string& path, ProgressCallback callback, void
         });
     return encoded && out.commit();
   }
+  RowLineWriter lines(cells, encoder, encoding, lineBreak);
   for (int64_t index = first; index <= last && !out.failed(); ++index) {
     const int row = static_cast<int>(index);
     if (onlyFlagged && !isRowFlagged(row)) continue;
     // Fetched anew for every row: the progress callback may run events that
     // change the table, and a row past the end reads as empty cells.
-    // Rows that a sort scattered would cost a cache miss each.
-    cells.prefetchRow(row + kRowsFetchedAhead);
-    const std::string_view stored = reader.rowInColumnOrder(row);
-    appendEncoded(out, encoder.encodeRow(scratch, stored, cells.columnCount()), encoding, converted);
-    out.append(lineBreak);
+    lines.append(out, row);
     if (row % kProgressEveryRows == 0) reportSavedLines(callback, data, row);
   }
   return out.commit();
