@@ -20,9 +20,18 @@
 
 namespace {
 
+// The JSON values of a table's rows, with buffers of its own (one writer
+// for each thread that encodes). rows and columns are the table's as the
+// export began.
 class JsonRowWriter {
  public:
-  JsonRowWriter(const CsvTable& table, bool detectTypes) : values_(detectTypes) {
+  JsonRowWriter(const CsvTable& table, bool detectTypes, int rows, int columns)
+      : store_(table.rowStore()),
+        reader_(store_),
+        hasHeader_(table.hasHeader),
+        rows_(rows),
+        columns_(columns),
+        values_(detectTypes) {
     if (!table.hasHeader) return;
     // nlohmann's default object keeps its members sorted by key, and a
     // repeated name keeps the last column's value.
@@ -41,36 +50,14 @@ class JsonRowWriter {
     }
   }
 
-  // Appends the JSON value of one row (its cells in column order, joined by
-  // 0xFA); false when it holds text that is not valid UTF-8 (the row is then
-  // incomplete). The row is written into scratch memory sized for it first:
-  // appending cell by cell to out would check out's room at every piece.
-  bool appendRow(std::string& out, std::string_view row, int columnCount, bool hasHeader) {
-    if (hasHeader && !keysValid_) return false;
-    const auto columns = static_cast<size_t>(columnCount);
-    rowCells_.resize(columns);
-    RowCellCursor cursor(row);
-    for (auto& cell : rowCells_) cell = cursor.next();
-    // The cells are at most the row's bytes.
-    const size_t room = 2 + columns * (1 + jsonValueRoom(0)) + 6 * row.size() + (hasHeader ? keyBytes_ : 0);
-    if (room > scratch_.size()) scratch_.resize(std::max(room, 2 * scratch_.size()));
-    char* const begin = scratch_.data();
-    char* p = begin;
-    *p++ = hasHeader ? '{' : '[';
-    for (size_t i = 0; i < (hasHeader ? members_.size() : columns); ++i) {
-      if (i > 0) *p++ = ',';
-      std::string_view cell = rowCells_[i];
-      if (hasHeader) {
-        const Member& member = members_[i];
-        std::memcpy(p, member.key.data(), member.key.size());
-        p += member.key.size();
-        cell = rowCells_[static_cast<size_t>(member.column)];
-      }
-      p = values_.write(p, cell);
-      if (!p) return false;
-    }
-    *p++ = hasHeader ? '}' : ']';
-    out.append(begin, static_cast<size_t>(p - begin));
+  // Appends the JSON value of row and the comma after every row but the
+  // last; false when it holds text that is not valid UTF-8 (the row is then
+  // incomplete).
+  bool appendRow(std::string& out, int row) {
+    // Rows that a sort scattered would cost a cache miss each.
+    store_.prefetchRow(row + kRowsFetchedAhead);
+    if (!appendValue(out, reader_.rowInColumnOrder(row))) return false;
+    if (row + 1 < rows_) out += ',';
     return true;
   }
 
@@ -80,6 +67,43 @@ class JsonRowWriter {
     int column;
   };
 
+  // The value of a row's cells in column order, joined by 0xFA. The row is
+  // written into scratch memory sized for it first: appending cell by cell
+  // to out would check out's room at every piece.
+  bool appendValue(std::string& out, std::string_view row) {
+    if (hasHeader_ && !keysValid_) return false;
+    const auto columns = static_cast<size_t>(columns_);
+    rowCells_.resize(columns);
+    RowCellCursor cursor(row);
+    for (auto& cell : rowCells_) cell = cursor.next();
+    // The cells are at most the row's bytes.
+    const size_t room = 2 + columns * (1 + jsonValueRoom(0)) + 6 * row.size() + (hasHeader_ ? keyBytes_ : 0);
+    if (room > scratch_.size()) scratch_.resize(std::max(room, 2 * scratch_.size()));
+    char* const begin = scratch_.data();
+    char* p = begin;
+    *p++ = hasHeader_ ? '{' : '[';
+    for (size_t i = 0; i < (hasHeader_ ? members_.size() : columns); ++i) {
+      if (i > 0) *p++ = ',';
+      std::string_view cell = rowCells_[i];
+      if (hasHeader_) {
+        const Member& member = members_[i];
+        std::memcpy(p, member.key.data(), member.key.size());
+        p += member.key.size();
+        cell = rowCells_[static_cast<size_t>(member.column)];
+      }
+      p = values_.write(p, cell);
+      if (!p) return false;
+    }
+    *p++ = hasHeader_ ? '}' : ']';
+    out.append(begin, static_cast<size_t>(p - begin));
+    return true;
+  }
+
+  const CsvRowStore& store_;
+  RowCellReader reader_;
+  bool hasHeader_;
+  int rows_;
+  int columns_;
   JsonValueWriter values_;
   bool keysValid_ = true;
   std::vector<Member> members_;
@@ -114,13 +138,9 @@ bool CsvTable::writeJson(const std::string& path, ProgressCallback callback, voi
     const bool encoded = writeRowsInParallel(
         out, 0, int64_t{rows} - 1,
         [&](int64_t begin, int64_t end, std::string& bytes) {
-          JsonRowWriter rangeWriter(*this, detectTypes);
-          RowCellReader rangeReader(cells);
+          JsonRowWriter rangeWriter(*this, detectTypes, rows, columns);
           for (int64_t index = begin; index < end; ++index) {
-            const int row = static_cast<int>(index);
-            cells.prefetchRow(row + kRowsFetchedAhead);
-            if (!rangeWriter.appendRow(bytes, rangeReader.rowInColumnOrder(row), columns, hasHeader)) return index;
-            if (row + 1 < rows) bytes += ',';
+            if (!rangeWriter.appendRow(bytes, static_cast<int>(index))) return index;
           }
           return int64_t{-1};
         },
@@ -133,15 +153,11 @@ bool CsvTable::writeJson(const std::string& path, ProgressCallback callback, voi
     out.append("]\n");
     return out.commit();
   }
-  JsonRowWriter writer(*this, detectTypes);
-  RowCellReader reader(cells);
+  JsonRowWriter writer(*this, detectTypes, rows, columns);
   for (int row = 0; row < rows && !out.failed(); ++row) {
     // Fetched anew for every row: the progress callback may run events that
     // change the table, and a row past the end reads as empty cells.
-    // Rows that a sort scattered would cost a cache miss each.
-    cells.prefetchRow(row + kRowsFetchedAhead);
-    if (!writer.appendRow(line, reader.rowInColumnOrder(row), columns, hasHeader)) return false;
-    if (row + 1 < rows) line += ',';
+    if (!writer.appendRow(line, row)) return false;
     out.append(line);
     line.clear();
     if (row + 1 < rows && row % kProgressEveryRows == 0) reportSavedLines(callback, data, row);
