@@ -53,6 +53,13 @@ class RangeLines {
 
 constexpr std::string_view kCopyLineEnd = "\r\n";
 
+// The bytes of a stored row's first count fields (1 or more, fewer than it holds).
+std::string_view firstFields(std::string_view row, int count) {
+  std::vector<size_t> ends(static_cast<size_t>(count));
+  findSeparators(row, ends.data(), ends.size());
+  return row.substr(0, ends.back());
+}
+
 // A row of a store of oldColumns columns as a row of the new store: the
 // same bytes, unless it holds fields past those columns (the bytes of a
 // column deleted while an undo snapshot shared the rows). The new store
@@ -61,20 +68,13 @@ constexpr std::string_view kCopyLineEnd = "\r\n";
 SharedRow keptRow(SharedRow row, int oldColumns) {
   if (fieldCountOf(row.view()) <= oldColumns) return row;
   if (oldColumns <= 0) return SharedRow();
-  std::vector<size_t> ends(static_cast<size_t>(oldColumns));
-  findSeparators(row.view(), ends.data(), ends.size());
-  return SharedRow(row.view().substr(0, ends.back()));
+  return SharedRow(firstFields(row.view(), oldColumns));
 }
 
 // Appends the first count fields of a stored row, the missing ones empty.
 void appendFields(std::string& out, std::string_view row, int count) {
   const int fields = fieldCountOf(row);
-  if (fields > count) {
-    std::vector<size_t> ends(static_cast<size_t>(count));
-    findSeparators(row, ends.data(), ends.size());
-    row = row.substr(0, ends.back());
-  }
-  out.append(row);
+  out.append(fields > count ? firstFields(row, count) : row);
   if (fields < count) out.append(static_cast<size_t>(count - fields), kFieldSeparator);
 }
 
