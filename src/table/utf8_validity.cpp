@@ -139,7 +139,7 @@ bool isValidUtf8(std::string_view text) {
 size_t utf8SequenceBoundary(std::string_view text) {
   size_t cut = text.size();
   size_t back = 0;
-  while (cut > 0 && back < 3 && (static_cast<unsigned char>(text[cut - 1]) & 0xC0) == 0x80) {
+  while (cut > 0 && back < 3 && isUtf8Continuation(static_cast<unsigned char>(text[cut - 1]))) {
     --cut;
     ++back;
   }
