@@ -49,13 +49,7 @@ void joinPiecesFromWorkers(PieceReader& reader, InputPiece& first, PieceJoin& jo
       [&](size_t task) {
         if (lastTaken || stop.load()) return false;
         Slot& slot = slots[task % slots.size()];
-        slot.outOfMemory = false;
-        try {
-          if (task > 0) reader.next(slot.piece);
-        } catch (const std::bad_alloc&) {
-          slot.outOfMemory = true;
-          slot.piece.last = true;
-        }
+        slot.outOfMemory = !reader.nextOfTask(task, slot.piece);
         lastTaken = slot.piece.last;
         return true;
       },

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "table/csv_definition.h"
 #include "table/csv_line_source.h"
@@ -47,6 +48,16 @@ size_t PieceReader::lastLineEnd(const InputPiece& piece, size_t from) const {
     if (c == '\n' || (c == '\r' && at < piece.size)) return at;
   }
   return 0;
+}
+
+bool PieceReader::nextOfTask(size_t task, InputPiece& piece) {
+  try {
+    if (task > 0) next(piece);
+    return true;
+  } catch (const std::bad_alloc&) {
+    piece.last = true;
+    return false;
+  }
 }
 
 void PieceReader::next(InputPiece& piece) {

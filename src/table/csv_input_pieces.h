@@ -38,6 +38,10 @@ class PieceReader {
   // sequence. The last piece holds the rest and may be empty. Not to be
   // called after the last piece. Throws std::bad_alloc when memory runs out.
   void next(InputPiece& piece);
+  // next for the takes of runTakenTasksInOrder, whose task 0 is the piece
+  // read already: reads the piece of a later task. False when memory ran
+  // out, and the piece then counts as the last.
+  bool nextOfTask(size_t task, InputPiece& piece);
   // Bytes taken from the stream already, which the next piece begins with.
   void carry(std::string_view bytes) { tail_.assign(bytes); }
 

@@ -65,13 +65,7 @@ bool streamIsValidUtf8(std::istream& input, std::string_view start) {
       [&](size_t task) {
         if (lastTaken || found.load()) return false;
         InputPiece& piece = slots[task % slots.size()];
-        invalid[task % slots.size()] = 0;
-        try {
-          if (task > 0) reader.next(piece);
-        } catch (const std::bad_alloc&) {
-          invalid[task % slots.size()] = 1;
-          piece.last = true;
-        }
+        invalid[task % slots.size()] = reader.nextOfTask(task, piece) ? 0 : 1;
         lastTaken = piece.last;
         return true;
       },
