@@ -1,7 +1,6 @@
 #include "ui/view/jump_to_cell.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -15,35 +14,12 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The decimal number at the start of text, as strtol reads it (blanks, then
-// an optional sign, then digits up to the first other character); false
-// when there is no digit or the number does not fit an int.
-bool readLeadingInt(const std::string& text, int& value) {
-  size_t p = 0;
-  while (p < text.size() && isBlank(text[p])) ++p;
-  bool negative = false;
-  if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
-  if (p >= text.size() || !isDigit(text[p])) return false;
-  int64_t magnitude = 0;
-  for (; p < text.size() && isDigit(text[p]); ++p) {
-    magnitude = magnitude * 10 + (text[p] - '0');
-    if (magnitude > int64_t{INT_MAX} + 1) return false;
-  }
-  const int64_t signedValue = negative ? -magnitude : magnitude;
-  if (signedValue > INT_MAX || signedValue < INT_MIN) return false;
-  value = static_cast<int>(signedValue);
-  return true;
-}
-
 // The column that part names, or -1.
 int columnOfPart(const std::string& part, const CsvTable& table) {
   if (table.hasHeaderRow()) return table.findColumnByHeader(part, 0);
-  int number = 0;
+  int32_t number = 0;
   // Columns count from 1: 0 and below name no column.
-  if (readLeadingInt(part, number)) return number >= 1 ? number - 1 : -1;
+  if (parseLeadingInt32(part, number)) return number >= 1 ? number - 1 : -1;
   return columnIndexFromLetters(part);
 }
 
@@ -61,8 +37,8 @@ CellTarget jumpTarget(const std::string& entry, const CsvTable& table, int selec
     if (named >= 0 && named <= lastCol) col = named;
   }
   int row = selectedRow;
-  int number = 0;
-  if (readLeadingInt(rowPart, number) && number >= 1) row = number - 1;
+  int32_t number = 0;
+  if (parseLeadingInt32(rowPart, number) && number >= 1) row = number - 1;
   return {row, col};
 }
 
