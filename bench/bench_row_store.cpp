@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "table/csv_row_store.h"
-#include "table/row_cell_cursor.h"
+#include "table/store/csv_row_store.h"
+#include "table/store/row_cell_cursor.h"
 
 namespace {
 CsvRowStore makeStore(int rows) {

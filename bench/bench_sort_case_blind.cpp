@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "table/csv_row_store.h"
+#include "table/store/csv_row_store.h"
 #include "table/csv_table.h"
-#include "table/worker_threads.h"
+#include "table/threads/worker_threads.h"
 
 namespace {
 constexpr int kRows = 1'000'000;

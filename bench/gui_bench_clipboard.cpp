@@ -28,11 +28,11 @@
 #include <vector>
 
 #include "gui_bench_support.h"
-#include "table/background_release.h"
+#include "table/threads/background_release.h"
 #include "table/cell_blocks.h"
-#include "table/csv_reader.h"
-#include "table/format_guess.h"
-#include "table/memory_stream.h"
+#include "table/read/csv_reader.h"
+#include "table/read/format_guess.h"
+#include "table/read/memory_stream.h"
 #include "ui/document/csv_grid.h"
 #include "ui/edit/clipboard_text.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "gui_bench_support.h"
-#include "table/csv_row_store.h"
+#include "table/store/csv_row_store.h"
 #include "table/csv_table.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"

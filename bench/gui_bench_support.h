@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "table/csv_row_store.h"
+#include "table/store/csv_row_store.h"
 #include "table/csv_table.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_window.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "table/csv_reader.h"
+#include "table/read/csv_reader.h"
 #include "table/csv_table.h"
-#include "table/format_guess.h"
+#include "table/read/format_guess.h"
 #include "tool_arguments.h"
 
 struct OpenedTable {

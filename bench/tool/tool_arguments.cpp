@@ -6,9 +6,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "table/background_release.h"
+#include "table/threads/background_release.h"
 #include "table/csv_table.h"
-#include "table/worker_threads.h"
+#include "table/threads/worker_threads.h"
 
 bool parseToolArguments(const std::vector<std::string>& arguments, size_t positionalCount,
                         const std::set<std::string>& valued, const std::set<std::string>& switches,

@@ -4,7 +4,7 @@
 
 #include "macro/macro_engine.h"
 #include "macro/script_regex.h"
-#include "table/row_fields.h"
+#include "table/store/row_fields.h"
 #include "text/case_folding.h"
 
 namespace {

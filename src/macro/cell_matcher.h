@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "table/csv_row_store.h"
+#include "table/store/csv_row_store.h"
 
 class ScriptRegex;
 

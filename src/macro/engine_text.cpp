@@ -1,6 +1,6 @@
 #include "macro/engine_text.h"
 
-#include "table/utf8_validity.h"
+#include "table/read/utf8_validity.h"
 #include "text/encoding.h"
 #include "text/utf8_decoding.h"
 

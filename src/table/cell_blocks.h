@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "table/csv_row_store.h"
+#include "table/store/csv_row_store.h"
 #include "table/csv_table.h"
 
 // Rows top..bottom and columns left..right, all included.

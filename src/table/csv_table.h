@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "table/csv_definition.h"
-#include "table/csv_row_store.h"
+#include "table/store/csv_row_store.h"
 #include "table/row_flag_set.h"
 #include "table/table_search_types.h"
 

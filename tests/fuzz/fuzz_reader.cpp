@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "table/csv_reader.h"
-#include "table/format_guess.h"
+#include "table/read/csv_reader.h"
+#include "table/read/format_guess.h"
 #include "table/many_threads.h"
-#include "table/memory_stream.h"
+#include "table/read/memory_stream.h"
 
 namespace {
 const char kDelimiters[] = {',', ';', '\t', '|', ':', '*', '"', '\\'};

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "support/read_back.h"
-#include "table/csv_reader.h"
+#include "table/read/csv_reader.h"
 #include "table/csv_table.h"
 #include "table/file_test_helpers.h"
 #include "table/reader_support.h"

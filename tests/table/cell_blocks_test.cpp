@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "small_tables.h"
+#include "table/small_tables.h"
 #include "table/cell_blocks.h"
 #include "table/csv_table.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "small_tables.h"
+#include "table/small_tables.h"
 #include "table/csv_table.h"
 
 TEST(ConsistencyCheck, FlagsRowsOutsideTheMajorityClass) {

@@ -1,7 +1,7 @@
 // The table model: construction, cells, row and column operations, header row.
 #include <gtest/gtest.h>
 
-#include "small_tables.h"
+#include "table/small_tables.h"
 #include "table/csv_table.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "small_tables.h"
+#include "table/small_tables.h"
 #include "table/csv_table.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "table/worker_threads.h"
+#include "table/threads/worker_threads.h"
 
 class ManyThreads {
  public:

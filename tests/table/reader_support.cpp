@@ -1,4 +1,4 @@
-#include "reader_support.h"
+#include "table/reader_support.h"
 
 #include "text/encoding.h"
 

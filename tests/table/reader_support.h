@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "many_threads.h"
-#include "table/csv_reader.h"
-#include "table/csv_row_store.h"
+#include "table/many_threads.h"
+#include "table/read/csv_reader.h"
+#include "table/store/csv_row_store.h"
 
 using Rows = std::vector<std::vector<std::string>>;
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "file_test_helpers.h"
-#include "small_tables.h"
+#include "table/file_test_helpers.h"
+#include "table/small_tables.h"
 #include "support/read_back.h"
-#include "table/csv_reader.h"
+#include "table/read/csv_reader.h"
 #include "table/csv_table.h"
 #include "text/encoding.h"
 #include "text/hex_text.h"

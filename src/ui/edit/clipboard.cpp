@@ -11,10 +11,10 @@
 #include <FL/Fl.H>
 
 #include "table/cell_blocks.h"
-#include "table/csv_reader.h"
+#include "table/read/csv_reader.h"
 #include "table/csv_table.h"
-#include "table/format_guess.h"
-#include "table/memory_stream.h"
+#include "table/read/format_guess.h"
+#include "table/read/memory_stream.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/document_command.h"

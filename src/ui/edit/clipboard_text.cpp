@@ -11,8 +11,8 @@
 #include <FL/Fl_Widget.H>
 #include <FL/platform.H>
 
-#include "table/utf8_validity.h"
-#include "table/worker_threads.h"
+#include "table/read/utf8_validity.h"
+#include "table/threads/worker_threads.h"
 #include "text/encoding.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "table/csv_row_store.h"
+#include "table/store/csv_row_store.h"
 #include "table/row_flag_set.h"
 
 class CsvTable;

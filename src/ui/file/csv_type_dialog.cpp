@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "table/csv_reader.h"
+#include "table/read/csv_reader.h"
 #include "table/csv_table.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"

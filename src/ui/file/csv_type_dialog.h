@@ -8,7 +8,7 @@
 #include <string>
 
 #include "table/csv_definition.h"
-#include "table/csv_reader.h"
+#include "table/read/csv_reader.h"
 
 class CsvGrid;
 class CsvTable;

@@ -5,9 +5,9 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Light_Button.H>
 
-#include "table/csv_reader.h"
+#include "table/read/csv_reader.h"
 #include "table/csv_table.h"
-#include "table/format_guess.h"
+#include "table/read/format_guess.h"
 #include "text/platform.h"
 #include "text/platform_files.h"
 #include "text/text_helpers.h"

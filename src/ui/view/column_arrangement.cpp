@@ -7,7 +7,7 @@
 #include <FL/Fl.H>
 
 #include "table/csv_table.h"
-#include "table/row_cell_cursor.h"
+#include "table/store/row_cell_cursor.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
 #include "ui/document/document_command.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "table/utf8_validity.h"
+#include "table/read/utf8_validity.h"
 #include "ui/document/csv_menu.h"
 #include "ui/edit/undo_history.h"
 #include "ui/support/dialog_widgets.h"

@@ -12,7 +12,7 @@
 #include "support/read_failure_shim.h"
 #include "ui/support/opening_support.h"
 #include "table/csv_definition.h"
-#include "table/format_guess.h"
+#include "table/read/format_guess.h"
 #include "text/encoding.h"
 #include "text/text_helpers.h"
 #include "ui/file/csv_type_dialog.h"

@@ -1,0 +1,141 @@
+#include "table/read/csv_piece_join.h"
+
+#include <algorithm>
+
+#include "table/read/csv_line_source.h"
+#include "table/model_hooks.h"
+
+namespace {
+std::unique_ptr<LineSource> linesOf(const InputPiece& piece, int32_t encoding) {
+  return makeLineSource(BlockInput(piece.data(), piece.size), encoding);
+}
+
+bool storeIsEmpty(const CsvRowStore& rows) { return rows.rowCount() == 0 && rows.columnCount() == 0; }
+}  // namespace
+
+void splitPiece(const InputPiece& piece, const CsvReadSettings& settings, int widest, RowBlockWriter& writer,
+                PieceRecords& out) {
+  out.rows.clear();
+  out.ends.clear();
+  out.tooWide = false;
+  out.steps = std::make_unique<RecordSteps>(settings.definition, settings.fieldLimit, settings.padRows, widest);
+  RecordSteps& steps = *out.steps;
+  const std::unique_ptr<LineSource> source = linesOf(piece, settings.definition.encoding);
+  std::string_view line;
+  while (source->nextLine(line)) {
+    const RecordState state = steps.addLine(line, source->lineIsValidUtf8());
+    if (state == RecordState::kTooWide) {
+      out.tooWide = true;
+      break;
+    }
+    if (state == RecordState::kOpen) continue;
+    const int fields = steps.record.fieldCount();
+    out.rows.appendJoinedRow(steps.complete(out.rows.rowCount(), true), writer);
+    out.ends.push_back({source->offset(), fields});
+  }
+  steps.flushCounts();
+}
+
+PieceJoin::PieceJoin(CsvRowStore& rows, const CsvReadSettings& settings, const std::string* openField)
+    : rows_(rows),
+      settings_(settings),
+      steps_(settings.definition, settings.fieldLimit, settings.padRows, 0, storeIsEmpty(rows) ? nullptr : &rows) {
+  if (openField) steps_.record.resumeOpenField(*openField);
+}
+
+void PieceJoin::stop(CsvReadError error) {
+  stopped_ = true;
+  if (error_ == CsvReadError::kNone) error_ = error;
+}
+
+void PieceJoin::countRecords(int64_t count) {
+  const int64_t before = records_;
+  records_ += count;
+  for (int64_t at = (before / kProgressEveryRecords + 1) * kProgressEveryRecords; at <= records_;
+       at += kProgressEveryRecords) {
+    reportReadProgress(static_cast<int>(at));
+  }
+}
+
+void PieceJoin::storeRecord(bool keep) {
+  const std::string_view row = steps_.complete(rows_.rowCount(), keep);
+  if (keep) rows_.appendJoinedRow(row, writer_);
+  countRecords(1);
+  if (settings_.maxRecords != 0 && records_ >= settings_.maxRecords) stop(CsvReadError::kNone);
+}
+
+bool PieceJoin::takeLine(std::string_view line, bool knownValidUtf8) {
+  const RecordState state = steps_.addLine(line, knownValidUtf8);
+  if (state == RecordState::kTooWide) {
+    stop(CsvReadError::kRecordTooWide);
+    return false;
+  }
+  if (state == RecordState::kComplete) storeRecord(true);
+  return !stopped_;
+}
+
+void PieceJoin::join(const InputPiece& piece, PieceRecords* split) {
+  if (stopped_) return;
+  // Between records, the worker's split is the piece's.
+  if (split && !steps_.record.isOpen()) return splice(*split, 0);
+  const std::unique_ptr<LineSource> source = linesOf(piece, settings_.definition.encoding);
+  size_t next = 0;  // the first record end of the split not yet passed
+  std::string_view line;
+  while (source->nextLine(line)) {
+    if (!takeLine(line, source->lineIsValidUtf8())) return;
+    if (!split || steps_.record.isOpen()) continue;
+    // From a line end where both readings are between records on, they agree.
+    const size_t at = source->offset();
+    while (next < split->ends.size() && split->ends[next].offset < at) ++next;
+    if (next == split->ends.size()) {
+      split = nullptr;
+    } else if (split->ends[next].offset == at) {
+      if (paddingHolds(*split, next + 1)) return splice(*split, next + 1);
+      split = nullptr;
+    }
+  }
+}
+
+bool PieceJoin::paddingHolds(const PieceRecords& split, size_t from) const {
+  if (!settings_.padRows) return true;
+  // The worker padded later rows to the widest of the records before them,
+  // the ones dropped here included; that must be a width the read reaches.
+  int dropped = 0;
+  int kept = 0;
+  for (size_t i = 0; i < split.ends.size(); ++i) {
+    int& widest = i < from ? dropped : kept;
+    widest = std::max(widest, split.ends[i].fields);
+  }
+  return dropped <= std::max(kept, steps_.padding.widest());
+}
+
+void PieceJoin::splice(PieceRecords& split, size_t from) {
+  FieldCountHistogram& counts = split.steps->histogram();
+  for (size_t i = 0; i < from; ++i) {
+    const auto entry = counts.find(split.ends[i].fields);
+    if (--entry->second == 0) counts.erase(entry);
+  }
+  steps_.flushCounts();
+  for (const auto& [fields, records] : counts) steps_.histogram()[fields] += records;
+  const int rows = split.rows.rowCount();
+  steps_.padding.splice(split.steps->padding, static_cast<int>(from), rows, rows_.rowCount());
+  if (from > 0) split.rows.deleteRows(0, static_cast<int>(from) - 1);
+  rows_.appendRowsOf(std::move(split.rows));
+  countRecords(rows - static_cast<int64_t>(from));
+  if (split.steps->record.isOpen()) std::swap(steps_.record, split.steps->record);
+  if (split.tooWide) stop(CsvReadError::kRecordTooWide);
+}
+
+void PieceJoin::endInput() {
+  if (stopped_) return;
+  bool keep = false;
+  if (steps_.endInput(keep) == RecordState::kTooWide) return stop(CsvReadError::kRecordTooWide);
+  storeRecord(keep);
+}
+
+void PieceJoin::finish() { steps_.padding.finish(rows_); }
+
+FieldCountHistogram PieceJoin::histogram() {
+  steps_.flushCounts();
+  return steps_.histogram();
+}

@@ -1,0 +1,83 @@
+// Reading a text piece by piece: workers split pieces into records as if a
+// record began at each piece's first line, and the calling thread joins the
+// pieces in order, keeping a worker's records where the piece before ended
+// between records and reading the lines itself where it ended inside a
+// quoted field, until its records meet the worker's again.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "table/read/csv_input_pieces.h"
+#include "table/read/csv_reader.h"
+#include "table/read/csv_record_steps.h"
+#include "table/store/csv_row_store.h"
+
+// What a read is asked for.
+struct CsvReadSettings {
+  CsvDefinition definition;
+  int32_t fieldLimit = kMaxRecordFields;
+  int32_t maxRecords = 0;
+  bool padRows = true;
+};
+
+// The records of one piece as a worker split them.
+struct PieceRecords {
+  struct RecordEnd {
+    size_t offset;  // in the piece, after the line that completed the record
+    int fields;     // before padding
+  };
+  CsvRowStore rows;
+  std::vector<RecordEnd> ends;  // one per row
+  // The histogram and padding of these rows, and the record left open at
+  // the end of the piece.
+  std::unique_ptr<RecordSteps> steps;
+  bool tooWide = false;  // the split stopped at a record too wide for a table
+};
+
+// Splits piece into records as if one began at its first byte. widest is a
+// width the read is known to reach; rows are padded to it at least. Runs on
+// a worker, with the worker's own writer. Throws std::bad_alloc.
+void splitPiece(const InputPiece& piece, const CsvReadSettings& settings, int widest, RowBlockWriter& writer,
+                PieceRecords& out);
+
+// The read's state on the calling thread.
+class PieceJoin {
+ public:
+  // An open quoted field carried in from an earlier read is continued.
+  PieceJoin(CsvRowStore& rows, const CsvReadSettings& settings, const std::string* openField);
+
+  // Takes the records of the next piece: the worker's split where it holds,
+  // else the piece's lines read here. Reports progress.
+  void join(const InputPiece& piece, PieceRecords* split);
+  // After the last piece: the record left open, or the end-of-input record.
+  void endInput();
+  // Widens the padded rows, once the read is over.
+  void finish();
+
+  // The read stopped (a record too wide, the record limit reached, no memory).
+  bool stopped() const { return stopped_; }
+  void stop(CsvReadError error);
+  CsvReadError error() const { return error_; }
+  int widest() const { return steps_.padding.widest(); }
+  FieldCountHistogram histogram();
+
+ private:
+  // One line read here; false when the read stopped.
+  bool takeLine(std::string_view line, bool knownValidUtf8);
+  void storeRecord(bool keep);
+  // True when the rows of split after its record ending at offset may be
+  // taken as they are: their padding never went past what the read reaches.
+  bool paddingHolds(const PieceRecords& split, size_t from) const;
+  void splice(PieceRecords& split, size_t from);
+  void countRecords(int64_t count);
+
+  CsvRowStore& rows_;
+  CsvReadSettings settings_;
+  RecordSteps steps_;
+  RowBlockWriter writer_;
+  int64_t records_ = 0;
+  bool stopped_ = false;
+  CsvReadError error_ = CsvReadError::kNone;
+};

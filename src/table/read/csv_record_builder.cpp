@@ -1,0 +1,172 @@
+#include "table/read/csv_record_builder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "table/store/csv_row_store.h"
+
+namespace {
+// Set bits of a 16-bit mask (no popcount instruction in the baseline x86-64).
+[[maybe_unused]] int bitCount(unsigned mask) {
+  mask = mask - ((mask >> 1) & 0x5555u);
+  mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+  mask = (mask + (mask >> 4)) & 0x0F0Fu;
+  return static_cast<int>((mask + (mask >> 8)) & 0x1Fu);
+}
+}  // namespace
+
+RecordBuilder::RecordBuilder(const CsvDefinition& definition)
+    : delimiter_(definition.delimiter),
+      quote_(definition.quote),
+      escape_(definition.escape),
+      hasEscape_(definition.escape != definition.quote),
+      buffer_(4096, '\0') {
+  // Segments assume the delimiter differs from the quote and the escape;
+  // otherwise every character takes the full rules.
+  bulk_ = delimiter_ != quote_ && !(hasEscape_ && delimiter_ == escape_);
+#if defined(__SSE2__)
+  delimiterBytes_ = _mm_set1_epi8(delimiter_);
+  quoteBytes_ = _mm_set1_epi8(quote_);
+  escapeBytes_ = _mm_set1_epi8(hasEscape_ ? escape_ : quote_);
+#endif
+}
+
+void RecordBuilder::reserve(size_t extra) {
+  // The slack lets copySegment store whole 16-byte blocks.
+  const size_t needed = length_ + extra + kBlockSlack;
+  if (needed > buffer_.size()) buffer_.resize(std::max(buffer_.size() * 2, needed));
+}
+
+void RecordBuilder::resumeOpenField(std::string_view text) {
+  length_ = 0;
+  fields_ = 0;
+  reserve(text.size());
+  std::memcpy(&buffer_[0], text.data(), text.size());
+  length_ = text.size();
+  inQuotes_ = true;
+}
+
+void RecordBuilder::addLine(std::string_view line) {
+  // One output byte at most per input byte, plus the joining line feed.
+  if (inQuotes_) {
+    reserve(line.size() + 1);
+    buffer_[length_++] = '\n';
+  } else {
+    length_ = 0;
+    fields_ = 0;
+    reserve(line.size() + 1);
+  }
+  Cursor at{reinterpret_cast<const unsigned char*>(line.data()), &buffer_[length_], inQuotes_, true, fields_};
+  const unsigned char* end = at.in + line.size();
+  while (at.in < end) {
+    if (bulk_) copySegment(at, end);
+    if (at.in == end) break;
+    takeCharacter(at, end);
+  }
+  length_ = static_cast<size_t>(at.out - buffer_.data());
+  inQuotes_ = at.inQuotes;
+  fields_ = at.inQuotes ? at.fields : at.fields + 1;
+}
+
+// The splitting rules for the character at the cursor.
+void RecordBuilder::takeCharacter(Cursor& at, const unsigned char* end) const {
+  const char c = static_cast<char>(*at.in);
+  const bool last = at.in + 1 == end;
+  if (hasEscape_ && c == escape_ && !last) {
+    *at.out++ = static_cast<char>(at.in[1]);
+    at.in += 2;
+    return;
+  }
+  ++at.in;
+  if (c == quote_) {
+    if (!last && static_cast<char>(*at.in) == quote_) {
+      if (at.inQuotes) {
+        *at.out++ = quote_;
+        ++at.in;
+      } else {
+        at.inQuotes = true;
+      }
+    } else if (at.inQuotes) {
+      at.inQuotes = false;
+    } else if (at.fieldStart) {
+      at.inQuotes = true;
+    } else {
+      *at.out++ = quote_;
+    }
+    return;
+  }
+  at.fieldStart = false;
+  if (c == delimiter_ && !at.inQuotes) {
+    *at.out++ = kFieldSeparator;
+    ++at.fields;
+    at.fieldStart = true;
+  } else {
+    *at.out++ = c;
+  }
+}
+
+// The run up to the next quote or escape, where the rules reduce to: outside
+// quotes a delimiter ends a field and anything else is copied; inside quotes
+// everything is copied.
+void RecordBuilder::copySegment(Cursor& at, const unsigned char* end) const {
+  // Plain locals, so that the byte stores through out cannot alias them.
+  const unsigned char* in = at.in;
+  char* out = at.out;
+  bool fieldStart = at.fieldStart;
+  int64_t fields = at.fields;
+#if defined(__SSE2__)
+  // Whole blocks may be read past the end: lines come with slack bytes, and
+  // the output has room for a whole block after its last byte.
+  const __m128i separators = _mm_set1_epi8(kFieldSeparator);
+  while (in < end) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const unsigned stops = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, quoteBytes_), _mm_cmpeq_epi8(block, escapeBytes_))));
+    const unsigned left = end - in < 16 ? static_cast<unsigned>(end - in) : 16;
+    const unsigned first = stops ? static_cast<unsigned>(__builtin_ctz(stops)) : 16;
+    const unsigned taken = first < left ? first : left;
+    if (at.inQuotes) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+      if (taken) fieldStart = false;
+    } else {
+      const __m128i delimiters = _mm_cmpeq_epi8(block, delimiterBytes_);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                       _mm_or_si128(_mm_and_si128(delimiters, separators), _mm_andnot_si128(delimiters, block)));
+      fields += bitCount(static_cast<unsigned>(_mm_movemask_epi8(delimiters)) & ((1u << taken) - 1));
+      if (taken) fieldStart = static_cast<char>(in[taken - 1]) == delimiter_;
+    }
+    in += taken;
+    out += taken;
+    if (first < left) break;
+  }
+#else
+  const char stopA = quote_, stopB = hasEscape_ ? escape_ : quote_;
+  for (; in < end; ++in) {
+    const char c = static_cast<char>(*in);
+    if (c == stopA || c == stopB) break;
+    const bool ends = c == delimiter_ && !at.inQuotes;
+    *out++ = ends ? kFieldSeparator : c;
+    fields += ends;
+    fieldStart = ends;
+  }
+#endif
+  at.in = in;
+  at.out = out;
+  at.fieldStart = fieldStart;
+  at.fields = fields;
+}
+
+void RecordBuilder::closeOpenField() {
+  if (!inQuotes_) return;
+  inQuotes_ = false;
+  ++fields_;
+}
+
+void RecordBuilder::padTo(int count) {
+  if (count <= fields_) return;
+  const size_t missing = static_cast<size_t>(count - fields_);
+  reserve(missing);
+  std::memset(&buffer_[length_], kFieldSeparator, missing);
+  length_ += missing;
+  fields_ = count;
+}
