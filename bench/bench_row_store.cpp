@@ -109,9 +109,7 @@ void walkRowsInColumnOrder(benchmark::State& state, const CsvRowStore& store) {
 void BM_RowsInColumnOrder(benchmark::State& state) { walkRowsInColumnOrder(state, tenMillionRows()); }
 BENCHMARK(BM_RowsInColumnOrder);
 
-void BM_RowsInColumnOrderMappedLayout(benchmark::State& state) {
-  walkRowsInColumnOrder(state, tenMillionRowsMapped());
-}
+void BM_RowsInColumnOrderMappedLayout(benchmark::State& state) { walkRowsInColumnOrder(state, tenMillionRowsMapped()); }
 BENCHMARK(BM_RowsInColumnOrderMappedLayout);
 
 void BM_ReadCellsMappedLayout(benchmark::State& state) {

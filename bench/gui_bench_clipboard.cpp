@@ -28,11 +28,11 @@
 #include <vector>
 
 #include "gui_bench_support.h"
-#include "table/threads/background_release.h"
 #include "table/cell_blocks.h"
 #include "table/read/csv_reader.h"
 #include "table/read/format_guess.h"
 #include "table/read/memory_stream.h"
+#include "table/threads/background_release.h"
 #include "ui/document/csv_grid.h"
 #include "ui/edit/clipboard_text.h"
 
@@ -198,8 +198,9 @@ bool benchPaste(const std::string& path, int rounds) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode != "copy" && mode != "fill" && !(mode == "paste" && argc > 2)) {
-    std::fprintf(stderr, "usage: gui_bench_clipboard copy|fill [CELLS] [rounds]\n"
-                         "       gui_bench_clipboard paste FILE [rounds]\n");
+    std::fprintf(stderr,
+                 "usage: gui_bench_clipboard copy|fill [CELLS] [rounds]\n"
+                 "       gui_bench_clipboard paste FILE [rounds]\n");
     return 2;
   }
   app.newWindow();

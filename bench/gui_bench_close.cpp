@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the child run failed\n");
       return 1;
     }
-    std::printf("end after the last window closed%s: %.0f ms, preference files %s\n",
-                sorted ? " (after a sort)" : "", seconds * 1000, written ? "written" : "NOT written");
+    std::printf("end after the last window closed%s: %.0f ms, preference files %s\n", sorted ? " (after a sort)" : "",
+                seconds * 1000, written ? "written" : "NOT written");
     met = met && seconds < 0.5 && written;
   }
   for (const bool sorted : {false, true}) {

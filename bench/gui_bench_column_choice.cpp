@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   for (const int columns : sizes) {
     std::vector<std::string> names;
     // Names that the menus would read as syntax, and repeats, as real headers have.
-    for (int c = 0; c < columns; ++c) names.push_back(c % 7 == 0 ? "a/b|" + std::to_string(c % 50) : "name " + std::to_string(c));
+    for (int c = 0; c < columns; ++c)
+      names.push_back(c % 7 == 0 ? "a/b|" + std::to_string(c % 50) : "name " + std::to_string(c));
     Fl_Window window(300, 100);
     const double t0 = wallMilliseconds();
     Fl_Choice* choice = addLiteralChoice(10, 10, 120, 25, "Column: ", names, columns - 1, FL_BLACK);

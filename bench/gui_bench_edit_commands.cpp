@@ -74,10 +74,13 @@ bool reportRepeated(const char* what, const std::function<void()>& command, Span
 bool benchColumns(CsvWindow& record) {
   bool met = true;
   record.grid->setSelection(0, 2, 0, 2);
-  met &= reportRepeated("Insert Column Left", [] { addColumn(true); }, kWhole, 50);
-  met &= reportRepeated("Move Column(s) Right", [] { moveColumns(true); }, kWhole, 50);
+  met &= reportRepeated(
+      "Insert Column Left", [] { addColumn(true); }, kWhole, 50);
+  met &= reportRepeated(
+      "Move Column(s) Right", [] { moveColumns(true); }, kWhole, 50);
   record.grid->setSelection(0, 3, 0, 3);
-  met &= reportRepeated("Delete Column(s)", [] { deleteColumns(); }, kAfterQuestion, 50);
+  met &= reportRepeated(
+      "Delete Column(s)", [] { deleteColumns(); }, kAfterQuestion, 50);
   return met;
 }
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "gui_bench_support.h"
-#include "table/store/csv_row_store.h"
 #include "table/csv_table.h"
+#include "table/store/csv_row_store.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"

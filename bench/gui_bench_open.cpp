@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "gui_bench_support.h"
-#include "table/read/csv_reader.h"
 #include "table/csv_table.h"
+#include "table/read/csv_reader.h"
 #include "table/read/format_guess.h"
 #include "text/platform.h"
 #include "text/text_helpers.h"

@@ -54,8 +54,8 @@ double timed(void (*command)(Fl_Widget*, void*), void* data, PassWatch& watch) {
 }
 
 void report(const char* what, double ms, const PassWatch& watch) {
-  std::printf("%s: %.0f ms, %ld event passes, %ld progress texts, longest stretch without one %.0f ms; %s\n", what,
-              ms, watch.passes, watch.progressTexts, watch.longestGap, app.findStatusBox->label());
+  std::printf("%s: %.0f ms, %ld event passes, %ld progress texts, longest stretch without one %.0f ms; %s\n", what, ms,
+              watch.passes, watch.progressTexts, watch.longestGap, app.findStatusBox->label());
 }
 
 }  // namespace

@@ -85,9 +85,8 @@ int main(int argc, char** argv) {
   CsvWindow& record = windows[index];
   // One snapshot per round would pile up copies of the rows; the first
   // round's is enough to show what the command costs.
-  std::printf("table of %d rows, %d columns; sorting column %d (%s), text ignoring case\n",
-              record.table->rowCount(), record.table->columnCount(), run.column,
-              record.table->getHeaderName(run.column).c_str());
+  std::printf("table of %d rows, %d columns; sorting column %d (%s), text ignoring case\n", record.table->rowCount(),
+              record.table->columnCount(), run.column, record.table->getHeaderName(run.column).c_str());
   Fl::add_check(notePass);
   std::vector<double> times, gaps;
   for (int round = 0; round < rounds; ++round) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "table/store/csv_row_store.h"
 #include "table/csv_table.h"
+#include "table/store/csv_row_store.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_window.h"
 #include "ui/widgets/widgets.h"

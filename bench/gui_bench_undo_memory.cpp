@@ -65,9 +65,8 @@ int main(int argc, char** argv) {
   if (index < 0) return 1;
   CsvWindow& record = windows[index];
   const double opened = residentMegabytes();
-  std::printf("opened %d rows x %d columns in %.1f s; resident %.0f MiB (%.0f MiB before)\n",
-              record.table->rowCount(), record.table->columnCount(), (wallMilliseconds() - open0) / 1000, opened,
-              before);
+  std::printf("opened %d rows x %d columns in %.1f s; resident %.0f MiB (%.0f MiB before)\n", record.table->rowCount(),
+              record.table->columnCount(), (wallMilliseconds() - open0) / 1000, opened, before);
   double last = opened;
   for (char command : commands) {
     std::string name;

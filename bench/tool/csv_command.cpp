@@ -7,7 +7,8 @@
 #include "tool_arguments.h"
 
 namespace {
-const char* const kUsage = "usage: quillset-bench csv IN OUT [--encoding NAME] [--delimiter NAME] [--quoting 0|1|2] [--threads N]\n";
+const char* const kUsage =
+    "usage: quillset-bench csv IN OUT [--encoding NAME] [--delimiter NAME] [--quoting 0|1|2] [--threads N]\n";
 
 bool delimiterByName(const std::string& name, char& delimiter) {
   for (char candidate : {',', ';', '\t', '|', ':', '*'}) {

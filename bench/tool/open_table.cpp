@@ -47,8 +47,7 @@ bool namedEncoding(const ToolArguments& parsed, int32_t& encoding, std::string& 
   return false;
 }
 
-bool openTable(const std::string& path, int32_t undetected, CsvTable& table, OpenedTable& opened,
-               std::string& error) {
+bool openTable(const std::string& path, int32_t undetected, CsvTable& table, OpenedTable& opened, std::string& error) {
   const FileKind kind = fileKind(path);
   if (kind != FileKind::kRegular) {
     error = kind == FileKind::kMissing ? "no such file" : "not a regular file";
@@ -67,8 +66,9 @@ bool openTable(const std::string& path, int32_t undetected, CsvTable& table, Ope
   if (definition.encoding == kEncodingNone) {
     // Read as UTF-8 such a file gives no rows (or broken text): never guess it.
     if (undetected == kEncodingNone) {
-      error = std::string("its encoding is not detected (no byte-order mark, and not valid UTF-8 or too large to "
-                          "test); name it with --encoding (") +
+      error = std::string(
+                  "its encoding is not detected (no byte-order mark, and not valid UTF-8 or too large to "
+                  "test); name it with --encoding (") +
               kEncodingNames + ")";
       return false;
     }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "table/read/csv_reader.h"
 #include "table/csv_table.h"
+#include "table/read/csv_reader.h"
 #include "table/read/format_guess.h"
 #include "tool_arguments.h"
 
@@ -31,8 +31,7 @@ bool namedEncoding(const ToolArguments& parsed, int32_t& encoding, std::string& 
 // kEncodingNone. False with a message in error when the file cannot be read
 // (missing, not a regular file, a read error, a record too wide), is refused,
 // or gives no rows; table is then left as it was.
-bool openTable(const std::string& path, int32_t undetected, CsvTable& table, OpenedTable& opened,
-               std::string& error);
+bool openTable(const std::string& path, int32_t undetected, CsvTable& table, OpenedTable& opened, std::string& error);
 
 // openTable for the subcommand command, which on failure writes
 // "quillset-bench COMMAND: PATH: why" to standard error.

@@ -25,8 +25,8 @@ int runRead(const std::vector<std::string>& arguments) {
   std::printf(
       "encoding=%s delimiter=%s escape=%s confidence=%g rows=%d columns=%d lengths=%zu detect=%.3f seconds=%.3f\n",
       encodingName(definition.encoding).c_str(), delimiterName(definition.delimiter).c_str(),
-      definition.escape == '\\' ? "backslash" : "quote", static_cast<double>(opened.guess.confidence),
-      table.rowCount(), table.columnCount(), opened.histogram.size(), opened.detectSeconds, opened.readSeconds);
+      definition.escape == '\\' ? "backslash" : "quote", static_cast<double>(opened.guess.confidence), table.rowCount(),
+      table.columnCount(), opened.histogram.size(), opened.detectSeconds, opened.readSeconds);
   printFreeTimes(table);
   return 0;
 }

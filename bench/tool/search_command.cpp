@@ -83,11 +83,10 @@ int runFind(const std::vector<std::string>& arguments) {
   SearchRun run;
   if (const int code = prepare("find", arguments, {"--pattern"}, run)) return code;
   const auto start = std::chrono::steady_clock::now();
-  const FindResult hit =
-      run.table.findNext(option(run, "--pattern"), 0, 0, run.area, caseSensitive(run), regex(run));
+  const FindResult hit = run.table.findNext(option(run, "--pattern"), 0, 0, run.area, caseSensitive(run), regex(run));
   const double seconds = secondsSince(start);
-  std::printf("cells=%lld hit=%d,%d seconds=%.3f\n", static_cast<long long>(run.area.cellCount()), hit.row,
-              hit.column, seconds);
+  std::printf("cells=%lld hit=%d,%d seconds=%.3f\n", static_cast<long long>(run.area.cellCount()), hit.row, hit.column,
+              seconds);
   return finish("find", run, hit.error);
 }
 

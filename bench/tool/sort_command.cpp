@@ -28,10 +28,14 @@ bool timedSave(const CsvTable& table, const std::string& out, double& seconds) {
 }
 
 bool kindByName(const std::string& name, int& kind) {
-  if (name == "number") kind = kSortNumeric;
-  else if (name == "text") kind = kSortText;
-  else if (name == "nocase") kind = kSortTextIgnoreCase;
-  else return false;
+  if (name == "number")
+    kind = kSortNumeric;
+  else if (name == "text")
+    kind = kSortText;
+  else if (name == "nocase")
+    kind = kSortTextIgnoreCase;
+  else
+    return false;
   return true;
 }
 

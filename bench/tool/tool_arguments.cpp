@@ -1,13 +1,13 @@
 #include "tool_arguments.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
-#include "table/threads/background_release.h"
 #include "table/csv_table.h"
+#include "table/threads/background_release.h"
 #include "table/threads/worker_threads.h"
 
 bool parseToolArguments(const std::vector<std::string>& arguments, size_t positionalCount,

@@ -309,6 +309,7 @@ def write_source(file_name, purpose, arrays):
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), file_name)
     with open(path, "w") as out:
         out.write("// %s. Written by draw_icons.py; change the drawing there.\n" % purpose)
+        out.write("// clang-format off\n")
         out.write('#include "icons/icons.h"\n\n')
         out.write("\n".join(cpp_array(*array) for array in arrays))
 

@@ -1,4 +1,5 @@
 // Message window pictures. Written by draw_icons.py; change the drawing there.
+// clang-format off
 #include "icons/icons.h"
 
 const char* const kExclamationIconXpm[] = {

@@ -1,4 +1,5 @@
 // The product picture. Written by draw_icons.py; change the drawing there.
+// clang-format off
 #include "icons/icons.h"
 
 const char* const kProductIconXpm[] = {

@@ -1,4 +1,5 @@
 // Toolbar pictures. Written by draw_icons.py; change the drawing there.
+// clang-format off
 #include "icons/icons.h"
 
 const char* const kOpenIconXpm[] = {

@@ -48,7 +48,7 @@ class CellMatcher {
   std::string pattern_;  // regular-expression mode
   std::string flags_;
   std::string asciiPart_;  // the needle's longest ASCII stretch: a cheap first test
-  std::string needle_;  // plain mode; folded when case is ignored
+  std::string needle_;     // plain mode; folded when case is ignored
   ScriptRegex* script_ = nullptr;
   std::string error_;
   // Kept from row to row.

@@ -25,8 +25,7 @@ std::string boundsPrefix(const CsvTable* table, const MacroBounds& bounds) {
   const int cols = table ? table->columnCount() : 0;
   return "var _ROWS = " + std::to_string(rows) + "; var _COLS = " + std::to_string(cols) +
          "; var ROWMIN = " + std::to_string(bounds.rowMin) + "; var COLMIN = " + std::to_string(bounds.colMin) +
-         "; var ROWMAX = " + std::to_string(bounds.rowMax) + "; var COLMAX = " + std::to_string(bounds.colMax) +
-         ";\n";
+         "; var ROWMAX = " + std::to_string(bounds.rowMax) + "; var COLMAX = " + std::to_string(bounds.colMax) + ";\n";
 }
 
 MacroResult failure(std::string message) { return MacroResult{std::move(message), -1}; }

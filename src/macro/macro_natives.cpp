@@ -168,9 +168,11 @@ struct Native {
 
 // In this order the globals are made.
 const Native kNatives[] = {
-    {"setCell", jsSetCell},       {"getString", jsGetString},   {"getInt", jsGetInt},
-    {"getFloat", jsGetFloat},     {"flagRow", jsFlagRow},       {"println", jsPrintln},
-    {"__storeInts", jsStoreInts}, {"__storeStrings", jsStoreStrings}, {"__println", jsStoreStrings},
+    {"setCell", jsSetCell},        {"getString", jsGetString},
+    {"getInt", jsGetInt},          {"getFloat", jsGetFloat},
+    {"flagRow", jsFlagRow},        {"println", jsPrintln},
+    {"__storeInts", jsStoreInts},  {"__storeStrings", jsStoreStrings},
+    {"__println", jsStoreStrings},
 };
 }  // namespace
 

@@ -6,8 +6,7 @@
 #include "text/case_folding.h"
 
 namespace {
-int replaceExactly(const std::string& search, const std::string& replacement, std::string_view text,
-                   std::string& out) {
+int replaceExactly(const std::string& search, const std::string& replacement, std::string_view text, std::string& out) {
   size_t found = text.find(search);
   if (found == std::string_view::npos) return 0;
   int count = 0;

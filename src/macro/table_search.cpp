@@ -251,8 +251,7 @@ AreaSearchResult CsvTable::replaceInArea(const SearchArea& area, const std::stri
                                          ProgressCallback progress, void* data) {
   // A plain empty search text replaces nothing.
   const bool replaces = regex || !search.empty();
-  const auto replaceInRow = [&](int row, const SearchArea& cellsArea, CellMatcher& matcher,
-                                AreaSearchResult& result) {
+  const auto replaceInRow = [&](int row, const SearchArea& cellsArea, CellMatcher& matcher, AreaSearchResult& result) {
     // A test before each replacement would make the engine switch between
     // the testing and the replacing form of an expression at every cell:
     // in that mode every cell goes to the replacement at once.

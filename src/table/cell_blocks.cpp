@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "table/write/csv_line_encoder.h"
 #include "table/store/row_cell_cursor.h"
 #include "table/store/row_fields.h"
+#include "table/write/csv_line_encoder.h"
 
 namespace {
 

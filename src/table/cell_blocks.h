@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "table/store/csv_row_store.h"
 #include "table/csv_table.h"
+#include "table/store/csv_row_store.h"
 
 // Rows top..bottom and columns left..right, all included.
 struct CellRange {

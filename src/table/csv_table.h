@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "table/csv_definition.h"
-#include "table/store/csv_row_store.h"
 #include "table/row_flag_set.h"
+#include "table/store/csv_row_store.h"
 #include "table/table_search_types.h"
 
 // Progress of the writers: the text and the caller's data pointer.
@@ -123,12 +123,12 @@ class CsvTable {
   // replacement inserted is not searched again. In regular-expression mode
   // the replacement's $& and $1 to $99 patterns apply. An empty search text
   // replaces nothing.
-  static ReplaceResult replaceInText(const std::string& search, const std::string& replacement,
-                                     const std::string& text, bool caseSensitive, bool regex);
+  static ReplaceResult replaceInText(const std::string& search, const std::string& replacement, const std::string& text,
+                                     bool caseSensitive, bool regex);
   // replaceInText on one cell, written back when something was replaced;
   // the number of replacements (0 and the reason in error on an error).
-  int replaceInCell(int row, int col, const std::string& search, const std::string& replacement,
-                    bool caseSensitive, bool regex, std::string* error = nullptr);
+  int replaceInCell(int row, int col, const std::string& search, const std::string& replacement, bool caseSensitive,
+                    bool regex, std::string* error = nullptr);
   // The first column from startCol on whose case-folded header name holds
   // the case-folded name; -1 when none does.
   int findColumnByHeader(const std::string& name, int startCol) const;
@@ -138,8 +138,8 @@ class CsvTable {
   // meanwhile (modelIsBusy).
   AreaSearchResult replaceInArea(const SearchArea& area, const std::string& search, const std::string& replacement,
                                  bool caseSensitive, bool regex, ProgressCallback progress, void* data);
-  AreaSearchResult flagMatchingRows(const SearchArea& area, const std::string& pattern, bool caseSensitive,
-                                    bool regex, bool flag, ProgressCallback progress, void* data);
+  AreaSearchResult flagMatchingRows(const SearchArea& area, const std::string& pattern, bool caseSensitive, bool regex,
+                                    bool flag, ProgressCallback progress, void* data);
 
   // Fields, used by name by the undo history and the search.
   std::vector<std::string> headerNames;

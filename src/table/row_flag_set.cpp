@@ -111,8 +111,7 @@ struct RowFlagBlocks {
       block.words[static_cast<size_t>(offset) / 64] &= ~(uint64_t{1} << (offset % 64));
       if (--block.count <= kListLimit) toList(block);
     } else {
-      block.offsets.erase(
-          std::lower_bound(block.offsets.begin(), block.offsets.end(), static_cast<uint16_t>(offset)));
+      block.offsets.erase(std::lower_bound(block.offsets.begin(), block.offsets.end(), static_cast<uint16_t>(offset)));
       --block.count;
     }
     return true;
@@ -298,8 +297,7 @@ void RowFlagSet::insertRange(int first, int last) {
 template <typename Set, typename Visit>
 void RowFlagSet::forBlocksWithin(Set& set, int first, int last, Visit visit) {
   if (last < first) return;
-  for (size_t at = set.lowerBlock(keyOf(first)); at < set.blocks_.size() && set.blocks_[at].key <= keyOf(last);
-       ++at) {
+  for (size_t at = set.lowerBlock(keyOf(first)); at < set.blocks_.size() && set.blocks_[at].key <= keyOf(last); ++at) {
     auto& block = set.blocks_[at];
     const int lo = block.key == keyOf(first) ? offsetOf(first) : 0;
     const int hi = block.key == keyOf(last) ? offsetOf(last) : kLastOffset;

@@ -13,9 +13,7 @@ struct SearchArea {
   int right = -1;
 
   bool isEmpty() const { return top > bottom || left > right; }
-  int64_t cellCount() const {
-    return isEmpty() ? 0 : (int64_t{bottom} - top + 1) * (int64_t{right} - left + 1);
-  }
+  int64_t cellCount() const { return isEmpty() ? 0 : (int64_t{bottom} - top + 1) * (int64_t{right} - left + 1); }
 };
 
 // The cell that a find stopped at: {-1, -1} when nothing matched, and then

@@ -112,8 +112,8 @@ void repairUtf8(std::string& text) {
 
 std::string utf16UnitsToUtf8(uint16_t unit, uint16_t next) {
   if (isHighSurrogate(unit) && isLowSurrogate(next)) {
-    const uint32_t codePoint = 0x10000 + ((static_cast<uint32_t>(unit) - 0xD800) << 10) +
-                               (static_cast<uint32_t>(next) - 0xDC00);
+    const uint32_t codePoint =
+        0x10000 + ((static_cast<uint32_t>(unit) - 0xD800) << 10) + (static_cast<uint32_t>(next) - 0xDC00);
     return codePointToUtf8(codePoint);
   }
   if (isHighSurrogate(unit) || isLowSurrogate(unit)) return codePointToUtf8(kReplacementCharacter);

@@ -56,10 +56,8 @@ void appendUtf8AsSingleByte(std::string_view text, bool windows1252, std::string
 // atMost reaches the end).
 size_t utf8PieceEnd(std::string_view text, size_t atMost);
 
-inline uint16_t makeU16(unsigned char low, unsigned char high) {
-  return static_cast<uint16_t>(low | (high << 8));
-}
+inline uint16_t makeU16(unsigned char low, unsigned char high) { return static_cast<uint16_t>(low | (high << 8)); }
 inline uint32_t makeU32(unsigned char b0, unsigned char b1, unsigned char b2, unsigned char b3) {
-  return static_cast<uint32_t>(b0) | (static_cast<uint32_t>(b1) << 8) |
-         (static_cast<uint32_t>(b2) << 16) | (static_cast<uint32_t>(b3) << 24);
+  return static_cast<uint32_t>(b0) | (static_cast<uint32_t>(b1) << 8) | (static_cast<uint32_t>(b2) << 16) |
+         (static_cast<uint32_t>(b3) << 24);
 }

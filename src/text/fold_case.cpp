@@ -30,9 +30,7 @@ class FoldIndex {
   }
 
   // Whether a character that starts with these two bytes may have a folding.
-  bool mayFold(unsigned char lead, unsigned char second) const {
-    return (foldSeconds_[lead] >> (second & 0x3F)) & 1;
-  }
+  bool mayFold(unsigned char lead, unsigned char second) const { return (foldSeconds_[lead] >> (second & 0x3F)) & 1; }
 
   // Whether a character that starts with these two bytes may fold to a text
   // that holds an ASCII byte (K, the sharp s, the ligatures, ...).
@@ -264,9 +262,7 @@ namespace {
 // the others every byte is looked up, without stepping back to realign.
 bool holdsCharacterFoldingToAscii(const unsigned char* p, const unsigned char* end, const FoldIndex& index) {
   constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-  auto mayFold = [&index, end](const unsigned char* at) {
-    return at + 1 < end && index.mayFoldToAscii(at[0], at[1]);
-  };
+  auto mayFold = [&index, end](const unsigned char* at) { return at + 1 < end && index.mayFoldToAscii(at[0], at[1]); };
   for (; end - p >= 8; p += 8) {
     uint64_t word;
     std::memcpy(&word, p, sizeof word);

@@ -41,6 +41,7 @@ def main():
     out.write("// (status C and F rows from U+0080). Do not edit; regenerate with\n")
     out.write("//   python3 src/text/generate_case_folding.py /usr/share/unicode/CaseFolding.txt"
               " > src/text/case_folding_rows.cpp\n")
+    out.write("// clang-format off\n")
     out.write('#include "text/case_folding.h"\n\n')
     out.write("const CaseFoldingRow kCaseFoldingRows[] = {\n")
     for start in range(0, len(rows), ROWS_PER_LINE):

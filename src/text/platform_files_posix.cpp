@@ -12,8 +12,8 @@
 #include "text/platform_files.h"
 
 namespace {
-constexpr int kMaxLinkHops = 40;           // as the kernel's own limit
-constexpr size_t kMaxTempNameStem = 100;   // keeps the temporary name short of NAME_MAX
+constexpr int kMaxLinkHops = 40;          // as the kernel's own limit
+constexpr size_t kMaxTempNameStem = 100;  // keeps the temporary name short of NAME_MAX
 
 // The folder part of path with its trailing "/", or "" for a bare name.
 std::string folderPrefix(const std::string& path) {

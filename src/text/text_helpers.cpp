@@ -1,7 +1,7 @@
 #include "text/text_helpers.h"
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -239,8 +239,7 @@ bool parseLeadingInt32(std::string_view text, int32_t& value) {
   return true;
 }
 
-std::vector<std::string> splitString(const std::string& separator, const std::string& text,
-                                     uint64_t maxPieces) {
+std::vector<std::string> splitString(const std::string& separator, const std::string& text, uint64_t maxPieces) {
   std::vector<std::string> pieces;
   // An empty separator matches everywhere: cut one empty piece at most,
   // instead of looping for ever (maxPieces 0) or without bound.

@@ -75,5 +75,4 @@ bool parseLeadingInt32(std::string_view text, int32_t& value);
 // Splits at separator; with maxPieces != 0 at most maxPieces pieces are cut
 // off before the rest becomes the last piece. An empty separator cuts one
 // empty piece at most, whatever maxPieces says.
-std::vector<std::string> splitString(const std::string& separator, const std::string& text,
-                                     uint64_t maxPieces);
+std::vector<std::string> splitString(const std::string& separator, const std::string& text, uint64_t maxPieces);

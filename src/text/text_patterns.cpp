@@ -9,9 +9,7 @@
 namespace {
 
 // ECMAScript \w: ASCII letter, digit or underscore.
-bool isWordChar(char c) {
-  return isAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
+bool isWordChar(char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 
 // Runs of word characters joined by single dots, e.g. "a.b": true when the
 // text is such, starts and ends with a run and has dot count within [minDots, maxDots].

@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "table/many_threads.h"
 #include "table/read/csv_reader.h"
 #include "table/read/format_guess.h"
-#include "table/many_threads.h"
 #include "table/read/memory_stream.h"
 
 namespace {
 const char kDelimiters[] = {',', ';', '\t', '|', ':', '*', '"', '\\'};
-const int32_t kEncodings[] = {kEncodingUtf8, kEncodingUtf16Le, kEncodingUtf16Be, kEncodingLatin1,
-                              kEncodingWindows1252, kEncodingPassThrough, kEncodingNone, kEncodingUtf32Le};
+const int32_t kEncodings[] = {kEncodingUtf8,        kEncodingUtf16Le,     kEncodingUtf16Be, kEncodingLatin1,
+                              kEncodingWindows1252, kEncodingPassThrough, kEncodingNone,    kEncodingUtf32Le};
 
 CsvDefinition definitionFrom(uint8_t a, uint8_t b) {
   CsvDefinition definition;

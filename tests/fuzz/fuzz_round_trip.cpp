@@ -16,14 +16,13 @@
 #include <vector>
 
 #include "support/read_back.h"
-#include "table/read/csv_reader.h"
 #include "table/csv_table.h"
 #include "table/file_test_helpers.h"
+#include "table/read/csv_reader.h"
 #include "table/reader_support.h"
 
 namespace {
-const int32_t kEncodings[] = {kEncodingUtf8, kEncodingUtf16Le, kEncodingUtf16Be, kEncodingLatin1,
-                              kEncodingWindows1252};
+const int32_t kEncodings[] = {kEncodingUtf8, kEncodingUtf16Le, kEncodingUtf16Be, kEncodingLatin1, kEncodingWindows1252};
 const char kDelimiters[] = {',', ';', '\t', '|', ':', '*'};
 
 CsvDefinition definitionFrom(FuzzedDataProvider& input) {

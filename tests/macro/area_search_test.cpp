@@ -14,8 +14,7 @@ void recordProgress(const char* text, void* data) { static_cast<std::vector<std:
 
 TEST(AreaSearch, ReplaceAllCountsOccurrencesAndCells) {
   CsvTable table = tableOf({{"aXa", "b"}, {"c", "xx"}, {"X", "d"}});
-  const AreaSearchResult result =
-      table.replaceInArea(SearchArea{0, 0, 1, 1}, "x", "-", false, false, nullptr, nullptr);
+  const AreaSearchResult result = table.replaceInArea(SearchArea{0, 0, 1, 1}, "x", "-", false, false, nullptr, nullptr);
   EXPECT_EQ(result.occurrences, 3);
   EXPECT_EQ(result.changed, 2);
   EXPECT_EQ(result.visited, 4);
@@ -28,7 +27,8 @@ TEST(AreaSearch, ProgressEvery5000Cells) {
   table.setCell("aa", 10, 1);
   table.setCell("a", 2999, 3);
   std::vector<std::string> reports;
-  const AreaSearchResult result = table.replaceInArea(wholeTable(table), "a", "b", true, false, recordProgress, &reports);
+  const AreaSearchResult result =
+      table.replaceInArea(wholeTable(table), "a", "b", true, false, recordProgress, &reports);
   EXPECT_EQ(reports, (std::vector<std::string>{"Processed 41%", "Processed 83%"}));
   EXPECT_EQ(result.occurrences, 3);
   EXPECT_EQ(result.changed, 2);
@@ -42,8 +42,8 @@ TEST(AreaSearch, ProgressPercentagesStayRightPastTwentyOneMillionCells) {
   // Guards against visited x 100 overflowing 32 bits after 21474836 cells.
   CsvTable table(5000, 5000);
   std::vector<std::string> reports;
-  const AreaSearchResult result = table.flagMatchingRows(wholeTable(table), "zzz", true, false, true, recordProgress,
-                                                         &reports);
+  const AreaSearchResult result =
+      table.flagMatchingRows(wholeTable(table), "zzz", true, false, true, recordProgress, &reports);
   EXPECT_EQ(result.visited, 25000000);
   ASSERT_EQ(reports.size(), 5000u);
   EXPECT_EQ(reports[4294], "Processed 85%") << "after 21475000 cells";
@@ -74,7 +74,10 @@ TEST(AreaSearch, FlagAndUnflagMatchingRowsCountRowsOnce) {
 // The window used to call the per-cell methods cell by cell; the passes over
 // an area must give the very same table and counts.
 TEST(AreaSearch, PassesEqualTheCellByCellForm) {
-  const Rows rows{{"a1b2", "Stra\xC3\x9F" "e", "xx"},
+  const Rows rows{{"a1b2",
+                   "Stra\xC3\x9F"
+                   "e",
+                   "xx"},
                   {"", "STRASSE", "a\nb"},
                   {"\xC4\xB0x", "none", "12 34"},
                   {"\xF0\x9F\x98\x80 1", "x", "X"}};

@@ -20,7 +20,11 @@ const Conversion kRoundTrips[] = {
     {"ascii", "plain text", "plain text"},
     {"empty", "", ""},
     {"nul byte", std::string("a\0b", 3), std::string("a\0b", 3)},
-    {"two-byte and three-byte", "Stra\xC3\x9F" "e \xE2\x82\xAC", "Stra\xC3\x9F" "e \xE2\x82\xAC"},
+    {"two-byte and three-byte",
+     "Stra\xC3\x9F"
+     "e \xE2\x82\xAC",
+     "Stra\xC3\x9F"
+     "e \xE2\x82\xAC"},
     {"emoji", "\xF0\x9F\x98\x80", "\xED\xA0\xBD\xED\xB8\x80"},
     {"last code point", "\xF4\x8F\xBF\xBF", "\xED\xAF\xBF\xED\xBF\xBF"},
     {"emoji between text", "a\xF0\x9F\x8E\x89z", "a\xED\xA0\xBC\xED\xBE\x89z"},
@@ -38,7 +42,11 @@ TEST(EngineText, ConvertsBothWays) {
 // Engine strings that are no proper UTF-8 after pairing must not reach a cell.
 TEST(EngineText, LeavesOnlyValidUtf8) {
   const Conversion cases[] = {
-      {"lone high surrogate", "a\xEF\xBF\xBD" "b", "a\xED\xA0\x80" "b"},
+      {"lone high surrogate",
+       "a\xEF\xBF\xBD"
+       "b",
+       "a\xED\xA0\x80"
+       "b"},
       {"lone low surrogate", "\xEF\xBF\xBD", "\xED\xB0\x80"},
       {"two high surrogates", "\xEF\xBF\xBD\xEF\xBF\xBD", "\xED\xA0\x80\xED\xA0\x80"},
       {"low before high", "\xEF\xBF\xBD\xEF\xBF\xBD", "\xED\xB0\x80\xED\xA0\x80"},

@@ -135,7 +135,9 @@ TEST(MacroEngine, TextsFromScriptsEnterCellsAsValidUtf8) {
     std::string cell;
   } cases[] = {
       {"pair from escapes", "setCell(0, 0, '\\uD83D\\uDE00');", "\xF0\x9F\x98\x80"},
-      {"lone surrogate", "setCell(0, 0, 'a\\uD800b');", "a\xEF\xBF\xBD" "b"},
+      {"lone surrogate", "setCell(0, 0, 'a\\uD800b');",
+       "a\xEF\xBF\xBD"
+       "b"},
       {"half of a pair", "setCell(0, 0, '\\uD83D\\uDE00'.charAt(0));", "\xEF\xBF\xBD"},
       {"nul from an escape", "setCell(0, 0, 'x\\u0000y');", std::string("x\0y", 3)},
       {"emoji typed in the script", "setCell(0, 0, '\xF0\x9F\x8D\x95');", "\xF0\x9F\x8D\x95"},
@@ -159,7 +161,8 @@ TEST(MacroEngine, ErrorTextsAreUtf8) {
 TEST(MacroEngine, RunWithoutTableReadsNothing) {
   MacroEngine engine;
   const MacroResult result =
-      engine.run(nullptr, MacroBounds{}, "setCell(0, 0, 'x'); flagRow(0); __storeStrings(getString(0, 0)); __storeInts(_ROWS);", nullptr);
+      engine.run(nullptr, MacroBounds{},
+                 "setCell(0, 0, 'x'); flagRow(0); __storeStrings(getString(0, 0)); __storeInts(_ROWS);", nullptr);
   EXPECT_EQ(result.status, 1) << result.message;
   EXPECT_EQ(engine.storedStrings(), std::vector<std::string>{""});
   EXPECT_EQ(engine.storedInts(), std::vector<int>{0});
@@ -169,8 +172,9 @@ TEST(MacroEngine, RunInsideARunFails) {
   MacroEngine engine;
   CsvTable table(1, 1);
   MacroResult inner;
-  const MacroResult outer = engine.run(&table, MacroBounds{}, "println('x'); setCell(0, 0, 'outer');",
-                                       [&](const std::string&) { inner = engine.run(&table, MacroBounds{}, "setCell(0, 0, 'inner');", nullptr); });
+  const MacroResult outer = engine.run(
+      &table, MacroBounds{}, "println('x'); setCell(0, 0, 'outer');",
+      [&](const std::string&) { inner = engine.run(&table, MacroBounds{}, "setCell(0, 0, 'inner');", nullptr); });
   EXPECT_EQ(outer.status, 1) << outer.message;
   EXPECT_EQ(inner.status, -1);
   EXPECT_EQ(table.getCell(0, 0), "outer");

@@ -213,8 +213,8 @@ TEST(MacroNatives, TableIndexOfNumbers) {
   const struct {
     double number;
     int index;
-  } cases[] = {{0, 0},        {2.9, 2},           {-0.5, 0},      {-1, -1},       {NAN, 0},
-               {INT_MAX, INT_MAX}, {2147483648.0, -1}, {INFINITY, -1}, {-INFINITY, -1}};
+  } cases[] = {{0, 0},         {2.9, 2},       {-0.5, 0}, {-1, -1}, {NAN, 0}, {INT_MAX, INT_MAX}, {2147483648.0, -1},
+               {INFINITY, -1}, {-INFINITY, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     EXPECT_EQ(tableIndexOf(c.number), c.index);

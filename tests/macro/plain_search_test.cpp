@@ -15,17 +15,30 @@ TEST(PlainSearch, CellMatchesBySubstring) {
       {"substring", "Hello World", "lo W", true, true},
       {"other case, case sensitive", "Hello", "hello", true, false},
       {"other case, ignored", "Hello", "hELLO", false, true},
-      {"sharp s against capitals", "Stra\xC3\x9F" "e", "STRASSE", false, true},
-      {"capital sharp s against small", "STRA\xE1\xBA\x9E" "E", "strasse", false, true},
+      {"sharp s against capitals",
+       "Stra\xC3\x9F"
+       "e",
+       "STRASSE", false, true},
+      {"capital sharp s against small",
+       "STRA\xE1\xBA\x9E"
+       "E",
+       "strasse", false, true},
       {"umlaut capitals against small", "\xC3\x84RGER", "\xC3\xA4rger", false, true},
-      {"umlaut needle, capital sharp s in the cell", "GR\xC3\x96\xE1\xBA\x9E" "E", "gr\xC3\xB6\xC3\x9F" "e", false,
-       true},
+      {"umlaut needle, capital sharp s in the cell",
+       "GR\xC3\x96\xE1\xBA\x9E"
+       "E",
+       "gr\xC3\xB6\xC3\x9F"
+       "e",
+       false, true},
       {"umlaut needle whose ASCII part is missing", "Z\xC3\xBCrich", "Z\xC3\x9CRICHX", false, false},
       {"needle without ASCII", "\xCE\x91\xCE\x98\xCE\x97\xCE\x9D\xCE\x91", "\xCE\xB1\xCE\xB8\xCE\xB7", false, true},
       {"dotted capital I folds with its dot", "\xC4\xB0stanbul", "\xC4\xB0STANBUL", false, true},
       {"dotted capital I is no plain i", "\xC4\xB0stanbul", "istanbul", false, false},
       {"kelvin sign", "5 \xE2\x84\xAA", "5 k", false, true},
-      {"ligature", "\xEF\xAC\x83" "x", "FFIX", false, true},
+      {"ligature",
+       "\xEF\xAC\x83"
+       "x",
+       "FFIX", false, true},
       {"empty pattern matches everything", "abc", "", true, true},
       {"empty pattern matches an empty cell", "", "", false, true},
       {"pattern longer than the cell", "ab", "abc", true, false},
@@ -46,8 +59,15 @@ TEST(PlainSearch, NeedleAcrossTwoCellsDoesNotMatch) {
   for (const bool caseSensitive : {true, false}) {
     SCOPED_TRACE(caseSensitive);
     EXPECT_FALSE(table.cellMatches("bc", 0, 0, caseSensitive, false));
-    EXPECT_FALSE(table.cellMatches("b\xFA" "c", 0, 0, caseSensitive, false));
-    EXPECT_FALSE(table.findNext("b\xFA" "c", 0, 0, wholeTable(table), caseSensitive, false).found());
+    EXPECT_FALSE(
+        table.cellMatches("b\xFA"
+                          "c",
+                          0, 0, caseSensitive, false));
+    EXPECT_FALSE(table
+                     .findNext("b\xFA"
+                               "c",
+                               0, 0, wholeTable(table), caseSensitive, false)
+                     .found());
   }
 }
 
@@ -88,17 +108,44 @@ TEST(PlainSearch, ReplaceInText) {
       {"empty search text ends and replaces nothing", "", "x", "abc", true, "abc", 0},
       {"empty search text ignoring case", "", "x", "abc", false, "abc", 0},
       {"no occurrence", "z", "y", "abc", false, "abc", 0},
-      {"sharp s by its folding", "STRASSE", "road", "Die Stra\xC3\x9F" "e!", false, "Die road!", 1},
+      {"sharp s by its folding", "STRASSE", "road",
+       "Die Stra\xC3\x9F"
+       "e!",
+       false, "Die road!", 1},
       {"after a dotted capital I", "X", "y", "\xC4\xB0x\xC4\xB0x", false, "\xC4\xB0y\xC4\xB0y", 2},
-      {"dotted capital I itself", "\xC4\xB0", "I", "a\xC4\xB0" "b", false, "aIb", 1},
-      {"after a capital sharp s", "x", "y", "\xE1\xBA\x9E" "X", false, "\xE1\xBA\x9E" "y", 1},
+      {"dotted capital I itself", "\xC4\xB0", "I",
+       "a\xC4\xB0"
+       "b",
+       false, "aIb", 1},
+      {"after a capital sharp s", "x", "y",
+       "\xE1\xBA\x9E"
+       "X",
+       false,
+       "\xE1\xBA\x9E"
+       "y",
+       1},
       {"kelvin sign folding shorter", "KX", "z", "1\xE2\x84\xAAx2", false, "1z2", 1},
-      {"after a kelvin sign", "x", "z", "\xE2\x84\xAA" "x", false, "\xE2\x84\xAA" "z", 1},
+      {"after a kelvin sign", "x", "z",
+       "\xE2\x84\xAA"
+       "x",
+       false,
+       "\xE2\x84\xAA"
+       "z",
+       1},
       {"half of a sharp s is not replaced", "s", "t", "\xC3\x9F", false, "\xC3\x9F", 0},
-      {"sharp s whole", "ss", "t", "a\xC3\x9F" "b", false, "atb", 1},
-      {"ligature whole", "FFI", "-", "o\xEF\xAC\x83" "ce", false, "o-ce", 1},
+      {"sharp s whole", "ss", "t",
+       "a\xC3\x9F"
+       "b",
+       false, "atb", 1},
+      {"ligature whole", "FFI", "-",
+       "o\xEF\xAC\x83"
+       "ce",
+       false, "o-ce", 1},
       {"part of a ligature is not replaced", "fi", "-", "\xEF\xAC\x83", false, "\xEF\xAC\x83", 0},
-      {"emoji", "\xF0\x9F\x98\x80", ":)", "a\xF0\x9F\x98\x80" "b", false, "a:)b", 1},
+      {"emoji", "\xF0\x9F\x98\x80", ":)",
+       "a\xF0\x9F\x98\x80"
+       "b",
+       false, "a:)b", 1},
       {"nul byte", std::string("\0", 1), "0", std::string("a\0b", 3), true, "a0b", 1},
   };
   expectReplacements(cases, false);
@@ -117,13 +164,16 @@ TEST(PlainSearch, ReplaceInCellWritesOnlyChangedCells) {
 TEST(PlainSearch, ReplacementThatIsNoUtf8EntersRepaired) {
   CsvTable table = tableOf({{"abc"}});
   EXPECT_EQ(table.replaceInCell(0, 0, "b", "\xFA\xC3", true, false), 1);
-  EXPECT_EQ(hex(table.getCell(0, 0)), hex("a\xEF\xBF\xBD\xEF\xBF\xBD" "c"));
+  EXPECT_EQ(hex(table.getCell(0, 0)), hex("a\xEF\xBF\xBD\xEF\xBF\xBD"
+                                          "c"));
   EXPECT_EQ(table.columnCount(), 1);
 }
 
 TEST(PlainSearch, FindColumnByHeader) {
   CsvTable table = tableOf({{"1", "Ann", "Lee", "x"}});
-  table.headerNames = {"Id", "First Name", "Surname", "Stra\xC3\x9F" "e"};
+  table.headerNames = {"Id", "First Name", "Surname",
+                       "Stra\xC3\x9F"
+                       "e"};
   const struct {
     const char* name;
     const char* lookedFor;

@@ -88,8 +88,14 @@ TEST(RegexSearch, ReplaceInText) {
       {"no match leaves the text", "z", "y", "abc", true, "abc", 0},
       {"empty pattern replaces nothing", "", "y", "abc", true, "abc", 0},
       {"matches of the empty text count too", "x*", "-", "ab", true, "-a-b-", 3},
-      {"emoji in and out", "x", "\xF0\x9F\x98\x80", "axb", true, "a\xF0\x9F\x98\x80" "b", 1},
-      {"emoji replaced", "\\uD83D\\uDE00", "y", "a\xF0\x9F\x98\x80" "b", true, "ayb", 1},
+      {"emoji in and out", "x", "\xF0\x9F\x98\x80", "axb", true,
+       "a\xF0\x9F\x98\x80"
+       "b",
+       1},
+      {"emoji replaced", "\\uD83D\\uDE00", "y",
+       "a\xF0\x9F\x98\x80"
+       "b",
+       true, "ayb", 1},
       {"nul byte kept", "b", "c", std::string("a\0b", 3), true, std::string("a\0c", 3), 1},
       {"quote and backslash in the replacement", "b", "'\\", "abc", true, "a'\\c", 1},
   };
@@ -109,9 +115,9 @@ TEST(RegexSearch, ReplacementsEqualMatchAndReplaceInAMacro) {
     const char* replacement;
     bool caseSensitive;
   } cases[] = {
-      {"\\d+", "#", true},        {"\\d+", "<$&>", true},     {"(\\d)(\\d)?", "[$2|$1]", true},
-      {"a", "$$", false},         {"x*", "-", true},            {"^", ">", true},
-      {"(b)(\\d+)", "$2$1$`", true}, {"\\d", "$'", true},       {"\\u00e4", "ae", false},
+      {"\\d+", "#", true},      {"\\d+", "<$&>", true}, {"(\\d)(\\d)?", "[$2|$1]", true}, {"a", "$$", false},
+      {"x*", "-", true},        {"^", ">", true},       {"(b)(\\d+)", "$2$1$`", true},    {"\\d", "$'", true},
+      {"\\u00e4", "ae", false},
   };
   MacroEngine reference;
   for (const auto& c : cases) {
@@ -121,17 +127,18 @@ TEST(RegexSearch, ReplacementsEqualMatchAndReplaceInAMacro) {
     CsvTable table = tableOf(rows);
     CsvTable expected = table;
     const std::string flags = c.caseSensitive ? "g" : "gi";
-    const MacroResult run = reference.run(
-        &expected, MacroBounds{},
-        "var total = 0;\n"
-        "for (var r = 0; r < _ROWS; ++r) {\n"
-        "  var text = getString(r, 0), re = new RegExp(getString(r, 1), '" + flags + "');\n"
-        "  var found = text.match(re);\n"
-        "  total += found ? found.length : 0;\n"
-        "  setCell(r, 0, text.replace(re, getString(r, 2)));\n"
-        "}\n"
-        "__storeInts(total);",
-        nullptr);
+    const MacroResult run = reference.run(&expected, MacroBounds{},
+                                          "var total = 0;\n"
+                                          "for (var r = 0; r < _ROWS; ++r) {\n"
+                                          "  var text = getString(r, 0), re = new RegExp(getString(r, 1), '" +
+                                              flags +
+                                              "');\n"
+                                              "  var found = text.match(re);\n"
+                                              "  total += found ? found.length : 0;\n"
+                                              "  setCell(r, 0, text.replace(re, getString(r, 2)));\n"
+                                              "}\n"
+                                              "__storeInts(total);",
+                                          nullptr);
     ASSERT_EQ(run.status, 1) << run.message;
     const AreaSearchResult result = table.replaceInArea(SearchArea{0, 0, table.rowCount() - 1, 0}, c.pattern,
                                                         c.replacement, c.caseSensitive, true, nullptr, nullptr);
@@ -195,19 +202,20 @@ TEST(RegexSearch, ReplacementTextIsInsertedLiterally) {
 class SabotagedEngine {
  public:
   explicit SabotagedEngine(CsvTable& table) : table_(table) {
-    result_ = macroEngine().run(&table_, MacroBounds{},
-                                "var __saved = [getString, __storeInts, __storeStrings, String.prototype.match,\n"
-                                "  String.prototype.replace, RegExp.prototype.exec, RegExp.prototype.test, RegExp, Array];\n"
-                                "getString = function () { return '9'; };\n"
-                                "__storeInts = function () {};\n"
-                                "__storeStrings = function () {};\n"
-                                "String.prototype.match = function () { return null; };\n"
-                                "String.prototype.replace = function () { return 'broken'; };\n"
-                                "RegExp.prototype.exec = function () { return null; };\n"
-                                "RegExp.prototype.test = function () { return true; };\n"
-                                "RegExp = function () { throw 'no RegExp'; };\n"
-                                "Array = function () { throw 'no Array'; };\n",
-                                nullptr);
+    result_ =
+        macroEngine().run(&table_, MacroBounds{},
+                          "var __saved = [getString, __storeInts, __storeStrings, String.prototype.match,\n"
+                          "  String.prototype.replace, RegExp.prototype.exec, RegExp.prototype.test, RegExp, Array];\n"
+                          "getString = function () { return '9'; };\n"
+                          "__storeInts = function () {};\n"
+                          "__storeStrings = function () {};\n"
+                          "String.prototype.match = function () { return null; };\n"
+                          "String.prototype.replace = function () { return 'broken'; };\n"
+                          "RegExp.prototype.exec = function () { return null; };\n"
+                          "RegExp.prototype.test = function () { return true; };\n"
+                          "RegExp = function () { throw 'no RegExp'; };\n"
+                          "Array = function () { throw 'no Array'; };\n",
+                          nullptr);
   }
   ~SabotagedEngine() {
     macroEngine().run(&table_, MacroBounds{},

@@ -26,8 +26,7 @@ Cell stepOf(const SearchArea& area, Cell cell) {
 }
 
 bool isInside(const SearchArea& area, Cell cell) {
-  return cell.first >= area.top && cell.first <= area.bottom && cell.second >= area.left &&
-         cell.second <= area.right;
+  return cell.first >= area.top && cell.first <= area.bottom && cell.second >= area.left && cell.second <= area.right;
 }
 
 // The lap by stepping: the first cell inside reached in one or more steps,
@@ -61,12 +60,9 @@ TEST(SearchWalk, FirstLapCellFromFarStarts) {
     Cell start;
     Cell first;
   } cases[] = {
-      {"far above and left", {INT_MIN, INT_MIN}, {2, 3}},
-      {"far below and right", {INT_MAX, INT_MAX}, {2, 3}},
-      {"inside rows, far left", {4, INT_MIN}, {4, 3}},
-      {"inside rows, far right", {4, INT_MAX}, {5, 3}},
-      {"last row, far right", {5, INT_MAX}, {2, 3}},
-      {"row 5000, column 2", {5000, 2}, {2, 3}},
+      {"far above and left", {INT_MIN, INT_MIN}, {2, 3}}, {"far below and right", {INT_MAX, INT_MAX}, {2, 3}},
+      {"inside rows, far left", {4, INT_MIN}, {4, 3}},    {"inside rows, far right", {4, INT_MAX}, {5, 3}},
+      {"last row, far right", {5, INT_MAX}, {2, 3}},      {"row 5000, column 2", {5000, 2}, {2, 3}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

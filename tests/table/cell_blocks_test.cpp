@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "table/small_tables.h"
 #include "table/cell_blocks.h"
 #include "table/csv_table.h"
+#include "table/small_tables.h"
 
 namespace {
 
@@ -41,13 +41,19 @@ TEST(CopyText, GivesTheRangeInTheTablesOwnFormat) {
   };
   const std::vector<Case> cases = {
       {"one cell is its text without quotes or line end", tableOf({{"a,b", "x"}}), {0, 0, 0, 0}, "a,b"},
-      {"a 2 x 2 range quotes only what needs it", tableOf({{"a", "b"}, {"c", "d,e"}}), {0, 0, 1, 1},
+      {"a 2 x 2 range quotes only what needs it",
+       tableOf({{"a", "b"}, {"c", "d,e"}}),
+       {0, 0, 1, 1},
        "a,b\r\nc,\"d,e\"\r\n"},
-      {"quoting mode 1 quotes every field", withQuoting(tableOf({{"a", ""}, {"1", "d"}}), 1), {0, 0, 1, 1},
+      {"quoting mode 1 quotes every field",
+       withQuoting(tableOf({{"a", ""}, {"1", "d"}}), 1),
+       {0, 0, 1, 1},
        "\"a\",\"\"\r\n\"1\",\"d\"\r\n"},
       {"one column gives lines without a delimiter", columnTable({"a", "b", "c"}), {0, 0, 2, 0}, "a\r\nb\r\nc\r\n"},
-      {"an inner range leaves the cells around it out", tableOf({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}),
-       {1, 1, 2, 2}, "5,6\r\n8,9\r\n"},
+      {"an inner range leaves the cells around it out",
+       tableOf({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}),
+       {1, 1, 2, 2},
+       "5,6\r\n8,9\r\n"},
       {"a line feed in a cell is quoted, not ended", tableOf({{"x\ny", "z"}}), {0, 0, 0, 1}, "\"x\ny\",z\r\n"},
       {"cells past the table read as empty", tableOf({{"a", "b"}}), {0, 1, 1, 2}, "b,\r\n,\r\n"},
   };
@@ -219,8 +225,13 @@ TEST(WriteBlock, AWiderBlockKeepsAFieldThatNoColumnShowedHidden) {
   // Guards against whole-row pastes bringing back a stored field past the column count.
   CsvTable table(0, 0);
   table.rowStore().resize(0, 2);
-  table.rowStore().appendJoinedRow(std::string("a\xFA" "b\xFA" "hidden"));
-  table.rowStore().appendJoinedRow(std::string("c\xFA" "d"));
+  table.rowStore().appendJoinedRow(
+      std::string("a\xFA"
+                  "b\xFA"
+                  "hidden"));
+  table.rowStore().appendJoinedRow(
+      std::string("c\xFA"
+                  "d"));
   table.syncHeaderCount();
   ASSERT_TRUE(writeBlock(table, 1, 0, blockOf({{"1", "2", "3"}})));
   EXPECT_EQ(rowsOf(table), (Rows{{"a", "b", ""}, {"1", "2", "3"}}));
@@ -241,8 +252,10 @@ TEST(WriteBlock, ADeletedColumnStaysDeletedAfterAWholeRowPaste) {
 TEST(WriteBlock, ABlockRowStoredShortOrLongGivesExactlyItsCells) {
   CsvRowStore block;
   block.resize(0, 2);
-  block.appendJoinedRow("x");                            // one field stored for two cells
-  block.appendJoinedRow(std::string("y\xFAz\xFA" "surplus"));  // a field past the column count
+  block.appendJoinedRow("x");  // one field stored for two cells
+  block.appendJoinedRow(
+      std::string("y\xFAz\xFA"
+                  "surplus"));  // a field past the column count
   CsvTable table = tableOf({{"a", "b", "c", "d"}, {"e", "f", "g", "h"}});
   ASSERT_TRUE(writeBlock(table, 0, 1, block));
   EXPECT_EQ(rowsOf(table), (Rows{{"a", "x", "", "d"}, {"e", "y", "z", "h"}}));

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "table/small_tables.h"
 #include "table/csv_table.h"
+#include "table/small_tables.h"
 
 TEST(ConsistencyCheck, FlagsRowsOutsideTheMajorityClass) {
   struct Case {

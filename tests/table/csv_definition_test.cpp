@@ -20,7 +20,7 @@ TEST(CsvDefinition, DelimiterNames) {
   const struct {
     char delimiter;
     const char* name;
-  } cases[] = {{'\t', "TAB"}, {'*', "ASTER"}, {',', "COMMA"}, {':', "COLON"},  {';', "SEMI"},
+  } cases[] = {{'\t', "TAB"}, {'*', "ASTER"},  {',', "COMMA"}, {':', "COLON"},  {';', "SEMI"},
                {'|', "PIPE"}, {'\\', "undef"}, {' ', "undef"}, {'\0', "undef"}, {'\xFA', "undef"}};
   for (const auto& c : cases) EXPECT_EQ(delimiterName(c.delimiter), c.name) << static_cast<int>(c.delimiter);
 }

@@ -1,8 +1,8 @@
 // The table model: construction, cells, row and column operations, header row.
 #include <gtest/gtest.h>
 
-#include "table/small_tables.h"
 #include "table/csv_table.h"
+#include "table/small_tables.h"
 
 namespace {
 using Grid = Rows;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "table/small_tables.h"
 #include "table/csv_table.h"
+#include "table/small_tables.h"
 
 namespace {
 CsvTable flaggedTable(int rows, const std::vector<int>& flags) {
@@ -22,9 +22,12 @@ TEST(FlaggedRows, NextAndPreviousWrapAround) {
     int previous;
   };
   const std::vector<Case> cases = {
-      {"below both", {2, 7}, 0, 2, 7},      {"on the lower", {2, 7}, 2, 7, 7},
-      {"on the upper", {2, 7}, 7, 2, 2},    {"above both", {2, 7}, 10, 2, 7},
-      {"only flag, on it", {4}, 4, 4, 4},   {"no flags", {}, 3, -1, -1},
+      {"below both", {2, 7}, 0, 2, 7},
+      {"on the lower", {2, 7}, 2, 7, 7},
+      {"on the upper", {2, 7}, 7, 2, 2},
+      {"above both", {2, 7}, 10, 2, 7},
+      {"only flag, on it", {4}, 4, 4, 4},
+      {"no flags", {}, 3, -1, -1},
       {"flag outside the table", {50}, 1, 50, 50},
   };
   for (const Case& c : cases) {

@@ -9,9 +9,12 @@ std::string utf16Bytes(const std::string& utf8, bool bigEndian, bool withMark) {
 
 const char* readPathName(ReadPath path) {
   switch (path) {
-    case ReadPath::kBlocks: return "blocks";
-    case ReadPath::kLineByLine: return "line by line";
-    case ReadPath::kOnWorkers: return "on workers";
+    case ReadPath::kBlocks:
+      return "blocks";
+    case ReadPath::kLineByLine:
+      return "line by line";
+    case ReadPath::kOnWorkers:
+      return "on workers";
   }
   return "";
 }

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "table/file_test_helpers.h"
-#include "table/small_tables.h"
 #include "support/read_back.h"
-#include "table/read/csv_reader.h"
 #include "table/csv_table.h"
+#include "table/file_test_helpers.h"
+#include "table/read/csv_reader.h"
+#include "table/small_tables.h"
 #include "text/encoding.h"
 #include "text/hex_text.h"
 
 namespace {
-const std::vector<std::string> kAsciiPieces = {"a",  "Z",  "0",  "7",  " ", ",", ";",  "\t", "|",    ":",  "*",
-                                               "\"", "\"\"", "\\", "\\\"", "\r", "\n", "\r\n", "-", "."};
+const std::vector<std::string> kAsciiPieces = {"a", "Z",  "0",    "7",  " ",    ",",  ";",  "\t",   "|", ":",
+                                               "*", "\"", "\"\"", "\\", "\\\"", "\r", "\n", "\r\n", "-", "."};
 const std::vector<std::string> kLatin1Pieces = {"\xC3\xA9", "\xC3\x9F", "\xC3\xBF", "\xC2\xA0"};
 const std::vector<std::string> kWindows1252Pieces = {"\xE2\x82\xAC", "\xC5\xA0", "\xE2\x84\xA2"};
 const std::vector<std::string> kWiderPieces = {"\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
@@ -110,10 +110,27 @@ TEST(RoundTrip, EveryDefinitionReadsBackTheCellsItWrote) {
 
 TEST(RoundTrip, AwkwardCellsReadBackUnchanged) {
   // Cells at the edges of the quoting rules, each through every definition.
-  const std::vector<std::string> cells = {
-      "",        " ",       " lead",  "trail ", "\"",      "\"\"",        "\"quoted\"", "a\"b",
-      "\\",      "C:\\temp", "end\\",  "\\\"",   "\\\\\"",  "a\nb",        "\n",         "12",
-      "-3",      "007",     "a,b;c\td|e:f*g",   "x\"\ny", "\xC3\xA9t\xC3\xA9"};
+  const std::vector<std::string> cells = {"",
+                                          " ",
+                                          " lead",
+                                          "trail ",
+                                          "\"",
+                                          "\"\"",
+                                          "\"quoted\"",
+                                          "a\"b",
+                                          "\\",
+                                          "C:\\temp",
+                                          "end\\",
+                                          "\\\"",
+                                          "\\\\\"",
+                                          "a\nb",
+                                          "\n",
+                                          "12",
+                                          "-3",
+                                          "007",
+                                          "a,b;c\td|e:f*g",
+                                          "x\"\ny",
+                                          "\xC3\xA9t\xC3\xA9"};
   for (const CsvDefinition& definition : everyDefinition()) {
     SCOPED_TRACE(describe(definition));
     CsvTable table = columnTable(cells);
@@ -130,15 +147,22 @@ namespace {
 // (overlong leads, surrogates, cut sequences, the row separator 0xFA).
 std::string arbitraryCell(std::mt19937& random) {
   static const std::string steering = std::string("\0\n\r\",;\t|:*\\ a7", 15);
-  static const std::vector<std::string> pieces = {"\xC0\xAC", "\xC0\x8A", "\xC0\xA2", "\xE0\x80\xAC", "\xED\xA0\x80",
-                                                  "\xF4\x90\x80\x80", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
-                                                  "\xC2\x85", "\xFA", "\xFF", "\x80", "\xE2\x82"};
+  static const std::vector<std::string> pieces = {
+      "\xC0\xAC", "\xC0\x8A",     "\xC0\xA2",         "\xE0\x80\xAC", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+      "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC2\x85",     "\xFA",         "\xFF",
+      "\x80",     "\xE2\x82"};
   std::string cell;
   for (size_t n = random() % 7; n > 0; --n) {
     switch (random() % 3) {
-      case 0: cell += steering[random() % steering.size()]; break;
-      case 1: cell += pieces[random() % pieces.size()]; break;
-      default: cell += static_cast<char>(random() % 256); break;
+      case 0:
+        cell += steering[random() % steering.size()];
+        break;
+      case 1:
+        cell += pieces[random() % pieces.size()];
+        break;
+      default:
+        cell += static_cast<char>(random() % 256);
+        break;
     }
   }
   return cell;

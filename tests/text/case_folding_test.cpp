@@ -28,8 +28,8 @@ std::string icuFold(const std::string& text) {
   u_strFromUTF8(units.data(), static_cast<int32_t>(units.size()), &unitCount, text.data(),
                 static_cast<int32_t>(text.size()), &status);
   std::vector<UChar> folded(unitCount * 3 + 1);
-  const int32_t foldedCount = u_strFoldCase(folded.data(), static_cast<int32_t>(folded.size()), units.data(),
-                                            unitCount, U_FOLD_CASE_DEFAULT, &status);
+  const int32_t foldedCount = u_strFoldCase(folded.data(), static_cast<int32_t>(folded.size()), units.data(), unitCount,
+                                            U_FOLD_CASE_DEFAULT, &status);
   std::string out(foldedCount * 3 + 1, '\0');
   int32_t outLength = 0;
   u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &outLength, folded.data(), foldedCount, &status);
@@ -46,8 +46,8 @@ bool isLaterAddition(uint32_t codePoint) {
 
 TEST(Utf8CaseFolding, HoldsTheRowsUnderTheirLeadBytes) {
   const std::map<unsigned char, size_t> expectedCounts = {
-      {0xC2, 1},  {0xC3, 31}, {0xC4, 32}, {0xC5, 33}, {0xC6, 36}, {0xC7, 33},  {0xC8, 30},  {0xC9, 9},
-      {0xCD, 5},  {0xCE, 35}, {0xCF, 28}, {0xD0, 48}, {0xD1, 16}, {0xD2, 28},  {0xD3, 32},  {0xD4, 39},
+      {0xC2, 1},  {0xC3, 31}, {0xC4, 32},  {0xC5, 33},  {0xC6, 36},  {0xC7, 33}, {0xC8, 30},  {0xC9, 9},
+      {0xCD, 5},  {0xCE, 35}, {0xCF, 28},  {0xD0, 48},  {0xD1, 16},  {0xD2, 28}, {0xD3, 32},  {0xD4, 39},
       {0xD5, 23}, {0xD6, 1},  {0xE1, 380}, {0xE2, 163}, {0xEA, 203}, {0xEF, 38}, {0xF0, 260},
   };
   std::map<unsigned char, size_t> counts;
@@ -196,16 +196,32 @@ TEST(FoldCaseUtf8, CopiesBrokenUtf8ByteByByte) {
   };
   const std::vector<Case> cases = {
       {"lone lead at end", "A\xC3", "a\xC3"},
-      {"stray continuation", "\x9F" "B", "\x9F" "b"},
+      {"stray continuation",
+       "\x9F"
+       "B",
+       "\x9F"
+       "b"},
       {"lead before a foldable character", "\xC3\xC3\x84", "\xC3\xC3\xA4"},
-      {"lead before ascii capital", "\xC3" "A", "\xC3" "a"},
+      {"lead before ascii capital",
+       "\xC3"
+       "A",
+       "\xC3"
+       "a"},
       {"overlong form of micro sign", "\xE0\x82\xB5", "\xE0\x82\xB5"},
       {"overlong form of A", "\xC1\x81", "\xC1\x81"},
       {"cut four-byte capital", "\xF0\x90\x90", "\xF0\x90\x90"},
-      {"cut four-byte capital then capital", "\xF0\x90\x90" "Z", "\xF0\x90\x90" "z"},
+      {"cut four-byte capital then capital",
+       "\xF0\x90\x90"
+       "Z",
+       "\xF0\x90\x90"
+       "z"},
       {"surrogate code point", "\xED\xA0\x80", "\xED\xA0\x80"},
       {"above U+10FFFF", "\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},
-      {"invalid bytes", "\xFF\xFE" "A", "\xFF\xFE" "a"},
+      {"invalid bytes",
+       "\xFF\xFE"
+       "A",
+       "\xFF\xFE"
+       "a"},
       {"NUL inside", std::string("A\0B", 3), std::string("a\0b", 3)},
   };
   for (const Case& c : cases) {
@@ -215,8 +231,7 @@ TEST(FoldCaseUtf8, CopiesBrokenUtf8ByteByByte) {
 
 TEST(FoldCaseUtf8, MatchesTheGroupScanOnRandomBytes) {
   // Bytes that build ASCII, foldable characters, their pieces and broken forms.
-  const std::string alphabet =
-      "Az\x80\x84\x90\x9E\xA3\xB5\xBA\xBF\xC1\xC2\xC3\xCE\xE0\xE1\xE2\xEA\xED\xEF\xF0\xF4\xFF";
+  const std::string alphabet = "Az\x80\x84\x90\x9E\xA3\xB5\xBA\xBF\xC1\xC2\xC3\xCE\xE0\xE1\xE2\xEA\xED\xEF\xF0\xF4\xFF";
   std::mt19937 random(7);
   std::uniform_int_distribution<size_t> pickLength(0, 12);
   std::uniform_int_distribution<size_t> pickByte(0, alphabet.size() - 1);
@@ -225,8 +240,7 @@ TEST(FoldCaseUtf8, MatchesTheGroupScanOnRandomBytes) {
     std::string text(pickLength(random), ' ');
     for (char& c : text) c = alphabet[pickByte(random)];
     if (foldCaseUtf8(text) != foldByGroupScan(text) && ++mismatches <= 10) {
-      ADD_FAILURE() << hex(text) << " gives " << hex(foldCaseUtf8(text)) << ", scan "
-                    << hex(foldByGroupScan(text));
+      ADD_FAILURE() << hex(text) << " gives " << hex(foldCaseUtf8(text)) << ", scan " << hex(foldByGroupScan(text));
     }
   }
   EXPECT_EQ(mismatches, 0u);
@@ -245,8 +259,7 @@ TEST(FoldCaseUtf8, AgreesWithIcuOnEveryCodePoint) {
     all += text;
     expectedAll += expected;
     if (foldCaseUtf8(text) != expected && ++mismatches <= 10) {
-      ADD_FAILURE() << "U+" << std::hex << codePoint << ": " << hex(foldCaseUtf8(text)) << ", ICU "
-                    << hex(expected);
+      ADD_FAILURE() << "U+" << std::hex << codePoint << ": " << hex(foldCaseUtf8(text)) << ", ICU " << hex(expected);
     }
   }
   EXPECT_EQ(mismatches, 0u);
@@ -263,8 +276,9 @@ TEST(FoldCaseUtf8Into, AppendsToWhatIsThere) {
 // Guards against the output growing too little when many texts, each of
 // which folds longer than it is, are appended to one buffer.
 TEST(FoldCaseUtf8Into, AppendsManyGrowingTextsWhole) {
-  const std::vector<std::string> texts = {utf8({0x390, 0x390, 0x390}), utf8({0x130}), "Stra" + utf8({0xDF}),
-                                          "", "plain", utf8({0x1E9E, 0x390}), utf8({0xFB03, 0x130, 0x130})};
+  const std::vector<std::string> texts = {
+      utf8({0x390, 0x390, 0x390}), utf8({0x130}), "Stra" + utf8({0xDF}), "", "plain", utf8({0x1E9E, 0x390}),
+      utf8({0xFB03, 0x130, 0x130})};
   std::string appended;
   std::string expected;
   for (int round = 0; round < 2000; ++round) {

@@ -45,8 +45,7 @@ TEST(SingleByteDecoding, ConvertsByteByByte) {
       {"win1252 euro, unassigned, Y diaeresis", win1252, bytes({0x80, 0x81, 0x9F}),
        bytes({0xE2, 0x82, 0xAC, 0xC5, 0xB8})},
       {"win1252 all five unassigned dropped", win1252, bytes({0x81, 0x8D, 0x8F, 0x90, 0x9D}), ""},
-      {"win1252 S caron and trade mark", win1252, bytes({0x8A, 0x99}),
-       bytes({0xC5, 0xA0, 0xE2, 0x84, 0xA2})},
+      {"win1252 S caron and trade mark", win1252, bytes({0x8A, 0x99}), bytes({0xC5, 0xA0, 0xE2, 0x84, 0xA2})},
       {"win1252 upper half as latin1", win1252, bytes({0xE9}), bytes({0xC3, 0xA9})},
       {"win1252 empty", win1252, "", ""},
   });
@@ -131,10 +130,8 @@ TEST(Utf8ToUtf16, WritesUnitsInTheChosenByteOrder) {
        bytes({0x3D, 0xD8, 0x00, 0xDE})},
       {"NUL then text", le, bytes({0x00, 0x62}), bytes({0x00, 0x00, 0x62, 0x00})},
       {"above U+10FFFF replaced", le, bytes({0xF4, 0x90, 0x80, 0x80, 0x41}), bytes({0xFD, 0xFF, 0x41, 0x00})},
-      {"cut sequence keeps next char", le, bytes({0xE2, 0x82, 0x41}),
-       bytes({0xFD, 0xFF, 0x41, 0x00})},
-      {"stray continuation", le, bytes({0x41, 0x80, 0x42}),
-       bytes({0x41, 0x00, 0xFD, 0xFF, 0x42, 0x00})},
+      {"cut sequence keeps next char", le, bytes({0xE2, 0x82, 0x41}), bytes({0xFD, 0xFF, 0x41, 0x00})},
+      {"stray continuation", le, bytes({0x41, 0x80, 0x42}), bytes({0x41, 0x00, 0xFD, 0xFF, 0x42, 0x00})},
       {"empty", le, "", ""},
   });
 }
@@ -168,7 +165,8 @@ struct MalformedCase {
 std::vector<MalformedCase> malformedCases() {
   const std::string r = bytes({0xFD, 0xFF});  // U+FFFD
   return {
-      {"overlong comma between letters", bytes({0x61, 0xC0, 0xAC, 0x62}), bytes({0x61, 0x00}) + r + bytes({0x62, 0x00})},
+      {"overlong comma between letters", bytes({0x61, 0xC0, 0xAC, 0x62}),
+       bytes({0x61, 0x00}) + r + bytes({0x62, 0x00})},
       {"overlong line feed", bytes({0xC0, 0x8A}), r},
       {"overlong quote", bytes({0xC0, 0xA2}), r},
       {"overlong carriage return", bytes({0xC0, 0x8D}), r},
@@ -177,8 +175,7 @@ std::vector<MalformedCase> malformedCases() {
       {"overlong lead C1", bytes({0xC1, 0xBF}), r},
       {"lone high surrogate", bytes({0xED, 0xA0, 0x80, 0x41}), r + bytes({0x41, 0x00})},
       {"lone low surrogate", bytes({0xED, 0xB0, 0x80}), r},
-      {"high surrogate before a plain character", bytes({0xED, 0xA0, 0x80, 0xED, 0x9F, 0xBF}),
-       r + bytes({0xFF, 0xD7})},
+      {"high surrogate before a plain character", bytes({0xED, 0xA0, 0x80, 0xED, 0x9F, 0xBF}), r + bytes({0xFF, 0xD7})},
       {"above U+10FFFF", bytes({0xF4, 0x90, 0x80, 0x80}), r},
       {"lead F5", bytes({0xF5, 0x80, 0x80, 0x80}), r},
       {"cut at the end", bytes({0xE2, 0x82}), r},
@@ -252,8 +249,9 @@ TEST(ConversionsOutOfUtf8, ConvertInPiecesAsTheWholeTextConverts) {
   // Guards against a cut between pieces splitting a sequence, which would
   // write two replacement characters (or break a surrogate pair) instead of one.
   std::mt19937 random(77);
-  const std::vector<std::string> pieces = {"a", ",", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
-                                           "\xED\xA0\xBD\xED\xB8\x80", "\xC0", "\x80\x80", "\xE2\x82"};
+  const std::vector<std::string> pieces = {
+      "a",    ",",        "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xED\xA0\xBD\xED\xB8\x80",
+      "\xC0", "\x80\x80", "\xE2\x82"};
   for (int round = 0; round < 500; ++round) {
     std::string text;
     for (size_t n = random() % 40; n > 0; --n) text += pieces[random() % pieces.size()];

@@ -16,20 +16,39 @@ namespace {
 std::vector<std::string> sampleTexts() {
   std::vector<std::string> texts = {
       "Plain ASCII Text, 42!",
-      "Stra\xC3\x9F" "e und STRA\xE1\xBA\x9E" "E",
+      "Stra\xC3\x9F"
+      "e und STRA\xE1\xBA\x9E"
+      "E",
       "\xC4\xB0stanbul \xC5\x89 \xC7\xB0 \xC5\xBFun",
       "\xE1\xBA\x96\xE1\xBA\x97\xE1\xBA\x98\xE1\xBA\x99\xE1\xBA\x9A",
-      "5 \xE2\x84\xAA" "elvin",
+      "5 \xE2\x84\xAA"
+      "elvin",
       "\xEF\xAC\x80\xEF\xAC\x81\xEF\xAC\x82\xEF\xAC\x83\xEF\xAC\x84\xEF\xAC\x85\xEF\xAC\x86",
       "Z\xC3\xBCrich \xC3\x89MILE \xCE\xA3\xCE\xB9\xCF\x83 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0",
-      "cell\xFA" "CELL\xFA\xC3\x9F\xFAss",
+      "cell\xFA"
+      "CELL\xFA\xC3\x9F\xFAss",
       "broken \xC3 \x80 \xE2\x84 bytes\xFF",
       "\xF0\x90\x90\x80\xF0\x9F\x98\x80 emoji",
   };
   // Random mixtures of the same pieces.
-  const std::vector<std::string> pieces = {"a", "S", "s", "K", "i", "F", "\xC3\x9F", "\xE1\xBA\x9E", "\xC4\xB0",
-                                           "\xE2\x84\xAA", "\xEF\xAC\x83", "\xC5\xBF", "\xC3\xA9", "\xFA", " ",
-                                           "\xCE\xA3", "\xC3", "T"};
+  const std::vector<std::string> pieces = {"a",
+                                           "S",
+                                           "s",
+                                           "K",
+                                           "i",
+                                           "F",
+                                           "\xC3\x9F",
+                                           "\xE1\xBA\x9E",
+                                           "\xC4\xB0",
+                                           "\xE2\x84\xAA",
+                                           "\xEF\xAC\x83",
+                                           "\xC5\xBF",
+                                           "\xC3\xA9",
+                                           "\xFA",
+                                           " ",
+                                           "\xCE\xA3",
+                                           "\xC3",
+                                           "T"};
   std::mt19937 random(7);
   for (int n = 0; n < 300; ++n) {
     std::string text;
@@ -43,8 +62,27 @@ std::vector<std::string> sampleTexts() {
 bool contains(const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; }
 
 TEST(FoldForSearch, AsciiNeedlesOccurWhereTheyOccurInTheFolding) {
-  const std::vector<std::string> needles = {"ss", "s", "k", "ffi", "st", "i", "a", "t", "strasse", "5 k",
-                                            "ss\xFA", "l\xFA" "c", "kelvin", "h", "w", "y", "n", "j", "x", " "};
+  const std::vector<std::string> needles = {"ss",
+                                            "s",
+                                            "k",
+                                            "ffi",
+                                            "st",
+                                            "i",
+                                            "a",
+                                            "t",
+                                            "strasse",
+                                            "5 k",
+                                            "ss\xFA",
+                                            "l\xFA"
+                                            "c",
+                                            "kelvin",
+                                            "h",
+                                            "w",
+                                            "y",
+                                            "n",
+                                            "j",
+                                            "x",
+                                            " "};
   for (const std::string& text : sampleTexts()) {
     SCOPED_TRACE(hex(text));
     const std::string folded = foldCaseUtf8(text);

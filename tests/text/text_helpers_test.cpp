@@ -11,9 +11,18 @@ namespace {
 
 TEST(ColumnLetters, CountsInBijectiveBase26BothWays) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {0, "A"},   {25, "Z"},   {26, "AA"},   {27, "AB"},       {51, "AZ"},
-      {52, "BA"}, {701, "ZZ"}, {702, "AAA"}, {18277, "ZZZ"},   {18278, "AAAA"},
-      {INT_MAX - 1, "FXSHRXW"}, {INT_MAX, "FXSHRXX"},
+      {0, "A"},
+      {25, "Z"},
+      {26, "AA"},
+      {27, "AB"},
+      {51, "AZ"},
+      {52, "BA"},
+      {701, "ZZ"},
+      {702, "AAA"},
+      {18277, "ZZZ"},
+      {18278, "AAAA"},
+      {INT_MAX - 1, "FXSHRXW"},
+      {INT_MAX, "FXSHRXX"},
   };
   for (const auto& [index, letters] : cases) {
     EXPECT_EQ(columnLetters(index), letters) << index;
@@ -88,8 +97,7 @@ TEST(SplitExtension, SplitsAtALastDotAfterTheLastSeparator) {
 
 TEST(FontFromName, KnowsThreeNamesExactly) {
   const std::vector<std::pair<std::string, int>> cases = {
-      {"FL_COURIER", 4}, {"FL_TIMES", 8}, {"FL_SCREEN", 13},
-      {"fl_times", 0},   {"Menlo", 0},    {"FL_TIMES ", 0}, {"", 0},
+      {"FL_COURIER", 4}, {"FL_TIMES", 8}, {"FL_SCREEN", 13}, {"fl_times", 0}, {"Menlo", 0}, {"FL_TIMES ", 0}, {"", 0},
   };
   for (const auto& [name, font] : cases) {
     EXPECT_EQ(fontFromName(name), font) << name;
@@ -135,9 +143,16 @@ TEST(ZeroPadded, PadsToTheWidthAndKeepsAtMost99Characters) {
 
 TEST(DigitTests, AcceptOnlyAsciiDigits) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"", true},         {"0123456789", true}, {"12a", false},
-      {"-1", false},      {"1 ", false},        {"\xC2\xB2", false},
-      {std::string("1\0" "2", 3), false},
+      {"", true},
+      {"0123456789", true},
+      {"12a", false},
+      {"-1", false},
+      {"1 ", false},
+      {"\xC2\xB2", false},
+      {std::string("1\0"
+                   "2",
+                   3),
+       false},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(isDigitsOnly(text), expected) << text;
@@ -147,10 +162,9 @@ TEST(DigitTests, AcceptOnlyAsciiDigits) {
 
 TEST(IsDecimalNumber, AllowsOneSignAndOneSeparator) {
   const std::vector<std::tuple<std::string, char, bool>> cases = {
-      {"", '.', false},    {"-", '.', true},     {".", '.', true},      {"-.5", '.', true},
-      {"12.5", '.', true}, {"12,5", ',', true},  {"12,5", '.', false},  {"1.2.3", '.', false},
-      {"1e5", '.', false}, {"+1", '.', false},   {"--1", '.', false},   {"1-", '.', false},
-      {"42", '.', true},   {"4 2", '.', false},
+      {"", '.', false},    {"-", '.', true},     {".", '.', true},      {"-.5", '.', true},  {"12.5", '.', true},
+      {"12,5", ',', true}, {"12,5", '.', false}, {"1.2.3", '.', false}, {"1e5", '.', false}, {"+1", '.', false},
+      {"--1", '.', false}, {"1-", '.', false},   {"42", '.', true},     {"4 2", '.', false},
   };
   for (const auto& [text, separator, expected] : cases) {
     EXPECT_EQ(isDecimalNumber(text, separator), expected) << text << " sep " << separator;
@@ -170,8 +184,8 @@ TEST(IsOlderVersion, ComparesFourNumericParts) {
       {"1.8.0.1", "1.8.0.2", true},
       {"1.8.0.1.5", "1.8.0.1.9", false},  // a fifth part is never read
       {"", "0.0.0.1", true},
-      {"1. 9", "1.8", false},             // %d skips white space
-      {"1 .9", "1.0.1", true},            // but "." must follow at once
+      {"1. 9", "1.8", false},   // %d skips white space
+      {"1 .9", "1.0.1", true},  // but "." must follow at once
       {"-1", "0", true},
       // Guards against undefined behaviour on over-long numbers.
       {"1.8", "99999999999999999999.0", true},
@@ -206,7 +220,10 @@ TEST(ParseNumber, TellsIntegersFloatsAndText) {
       {" ", 0, 0, 0},
       {"12 ", 0, 0, 0},
       {"1e999", 0, 0, 0},
-      {std::string("1\0" "2", 3), 0, 0, 0},
+      {std::string("1\0"
+                   "2",
+                   3),
+       0, 0, 0},
   };
   for (const Case& c : cases) {
     const ParsedNumber number = parseNumber(c.text);

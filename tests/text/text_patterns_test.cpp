@@ -14,8 +14,8 @@ const char* const kEmailPattern = R"((\w+)(\.|_)?(\w*)@(\w+)(\.(\w+))+)";
 const char* const kDatePattern = R"(^\d+[\.|\-|\|]\d+[\.|\-|\|]\d+)";
 
 // Every string over the alphabet up to maxLength, then random longer ones.
-std::vector<std::string> generatedStrings(const std::string& alphabet, size_t maxLength,
-                                          size_t randomCount, size_t randomMaxLength) {
+std::vector<std::string> generatedStrings(const std::string& alphabet, size_t maxLength, size_t randomCount,
+                                          size_t randomMaxLength) {
   std::vector<std::string> out = {""};
   size_t levelStart = 0;
   for (size_t length = 1; length <= maxLength; ++length) {
@@ -82,10 +82,9 @@ TEST(IsEmail, NamedCases) {
 
 TEST(IsDate, NamedCases) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"2024-01-31", true},  {"31.01.2024", true},          {"1|2|3", true},
-      {"1.2-3", true},       {"2024/01/31", false},         {"2024-01", false},
-      {"2024-01-31 12:00", false}, {"-1-2-3", false},       {"1--2-3", false},
-      {"", false},           {"a1.2.3", false},
+      {"2024-01-31", true}, {"31.01.2024", true},        {"1|2|3", true},   {"1.2-3", true},   {"2024/01/31", false},
+      {"2024-01", false},   {"2024-01-31 12:00", false}, {"-1-2-3", false}, {"1--2-3", false}, {"", false},
+      {"a1.2.3", false},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(isDate(text), expected) << text;
@@ -114,7 +113,12 @@ TEST(IsHeaderRow, NamedRows) {
       {"plain names", {"Name", "Age", "City"}, true},
       {"a number", {"Name", "42"}, false},
       {"an empty cell", {"Name", ""}, false},
-      {"accents and degree", {"Fa\xC3\xA7" "ade", "Temp \xC2\xB0" "C"}, true},
+      {"accents and degree",
+       {"Fa\xC3\xA7"
+        "ade",
+        "Temp \xC2\xB0"
+        "C"},
+       true},
       {"section sign", {"\xC2\xA7 1"}, false},
       {"Cyrillic sharing a byte with the section sign", {"\xD0\xA7"}, true},
       {"inf word", {"Info", "Name"}, false},

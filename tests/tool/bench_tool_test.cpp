@@ -130,7 +130,7 @@ TEST(BenchTool, ReportsAReadErrorAndWritesNothing) {
       std::vector<std::string> arguments = {command, in};
       if (std::string(command) == "csv") arguments.push_back(out);
       const ToolRun run = runTool(arguments, {"LD_PRELOAD=" QUILLSET_READ_FAILURE_SHIM, "QUILLSET_FAIL_READS_OF=" + in,
-                                          "QUILLSET_FAIL_READS_AFTER=" + std::to_string(c.allowedBytes)});
+                                              "QUILLSET_FAIL_READS_AFTER=" + std::to_string(c.allowedBytes)});
       EXPECT_EQ(run.status, 1) << run.errors;
       EXPECT_NE(run.errors.find("read error"), std::string::npos) << run.errors;
       EXPECT_FALSE(exists(out));

@@ -256,12 +256,17 @@ bool BlockInput::refill() {
 std::unique_ptr<LineSource> makeLineSource(BlockInput input, int32_t encoding) {
   switch (encoding) {
     case kEncodingUtf8:
-    case kEncodingPassThrough: return std::make_unique<ByteLineSource>(std::move(input), true);
+    case kEncodingPassThrough:
+      return std::make_unique<ByteLineSource>(std::move(input), true);
     case kEncodingLatin1:
-    case kEncodingWindows1252: return std::make_unique<ByteLineSource>(std::move(input), false);
-    case kEncodingUtf16Le: return std::make_unique<Utf16LineSource>(std::move(input), false);
-    case kEncodingUtf16Be: return std::make_unique<Utf16LineSource>(std::move(input), true);
-    default: return std::make_unique<DrainLineSource>(std::move(input));
+    case kEncodingWindows1252:
+      return std::make_unique<ByteLineSource>(std::move(input), false);
+    case kEncodingUtf16Le:
+      return std::make_unique<Utf16LineSource>(std::move(input), false);
+    case kEncodingUtf16Be:
+      return std::make_unique<Utf16LineSource>(std::move(input), true);
+    default:
+      return std::make_unique<DrainLineSource>(std::move(input));
   }
 }
 
@@ -272,7 +277,9 @@ bool hasLineDecoder(int32_t encoding) {
     case kEncodingLatin1:
     case kEncodingWindows1252:
     case kEncodingUtf16Le:
-    case kEncodingUtf16Be: return true;
-    default: return false;
+    case kEncodingUtf16Be:
+      return true;
+    default:
+      return false;
   }
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "table/read/csv_line_source.h"
 #include "table/model_hooks.h"
+#include "table/read/csv_line_source.h"
 
 namespace {
 std::unique_ptr<LineSource> linesOf(const InputPiece& piece, int32_t encoding) {

@@ -66,7 +66,8 @@ CodeUnit readCodeUnit(std::streambuf& buffer, int width, bool bigEndian) {
   if (width == 2) {
     unit = bigEndian ? makeU16(bytes[1], bytes[0]) : makeU16(bytes[0], bytes[1]);
   } else if (width == 4) {
-    unit = bigEndian ? makeU32(bytes[3], bytes[2], bytes[1], bytes[0]) : makeU32(bytes[0], bytes[1], bytes[2], bytes[3]);
+    unit =
+        bigEndian ? makeU32(bytes[3], bytes[2], bytes[1], bytes[0]) : makeU32(bytes[0], bytes[1], bytes[2], bytes[3]);
   } else {
     unit = bytes[0];
   }
@@ -183,10 +184,17 @@ void convertLineToUtf8(std::string& line, int32_t encoding) {
     case kEncodingNone:
     case kEncodingUtf8:
     // Unconverted 8-bit text too must reach the cells as valid UTF-8.
-    case kEncodingPassThrough: repairUtf8(line); break;
-    case kEncodingLatin1: line = latin1ToUtf8(line); break;
-    case kEncodingWindows1252: line = windows1252ToUtf8(line); break;
-    default: break;
+    case kEncodingPassThrough:
+      repairUtf8(line);
+      break;
+    case kEncodingLatin1:
+      line = latin1ToUtf8(line);
+      break;
+    case kEncodingWindows1252:
+      line = windows1252ToUtf8(line);
+      break;
+    default:
+      break;
   }
 }
 

@@ -17,7 +17,8 @@ std::string_view lineAsUtf8(std::string_view raw, int32_t encoding, bool knownVa
     case kEncodingWindows1252:
       if (firstNonAsciiByte(raw) == raw.size()) return raw;
       break;
-    default: return raw;  // already followed by slack
+    default:
+      return raw;  // already followed by slack
   }
   scratch.assign(raw);
   convertLineToUtf8(scratch, encoding);

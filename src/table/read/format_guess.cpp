@@ -146,7 +146,8 @@ std::pair<int, int> fieldCountStats(const CsvRowStore& rows) {
   std::vector<int> fields;
   for (int row = 1; row < count; ++row) fields.push_back(fieldCountOf(rows.rowView(row)));
   const int widest = *std::max_element(fields.begin(), fields.end());
-  const int shortRows = static_cast<int>(std::count_if(fields.begin(), fields.end(), [&](int f) { return f < widest; }));
+  const int shortRows =
+      static_cast<int>(std::count_if(fields.begin(), fields.end(), [&](int f) { return f < widest; }));
   return {widest, shortRows};
 }
 

@@ -56,10 +56,21 @@ __attribute__((target("ssse3"))) __m128i lookup(const uint8_t (&table)[16], __m1
 }
 
 __attribute__((target("ssse3"))) __m128i blockErrors(__m128i input, __m128i previous) {
-  static const uint8_t firstHigh[16] = {kTooLong,  kTooLong,  kTooLong,  kTooLong,
-                                        kTooLong,  kTooLong,  kTooLong,  kTooLong,
-                                        kTwoConts, kTwoConts, kTwoConts, kTwoConts,
-                                        kTooShort | kOverlong2, kTooShort, kTooShort | kOverlong3 | kSurrogate,
+  static const uint8_t firstHigh[16] = {kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTwoConts,
+                                        kTwoConts,
+                                        kTwoConts,
+                                        kTwoConts,
+                                        kTooShort | kOverlong2,
+                                        kTooShort,
+                                        kTooShort | kOverlong3 | kSurrogate,
                                         kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};
   static const uint8_t firstLow[16] = {kCarry | kOverlong3 | kOverlong2 | kOverlong4,
                                        kCarry | kOverlong2,
@@ -77,21 +88,31 @@ __attribute__((target("ssse3"))) __m128i blockErrors(__m128i input, __m128i prev
                                        kCarry | kTooLarge | kTooLarge1000 | kSurrogate,
                                        kCarry | kTooLarge | kTooLarge1000,
                                        kCarry | kTooLarge | kTooLarge1000};
-  static const uint8_t secondHigh[16] = {
-      kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
-      kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4,
-      kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge,
-      kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
-      kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
-      kTooShort, kTooShort, kTooShort, kTooShort};
+  static const uint8_t secondHigh[16] = {kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4,
+                                         kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge,
+                                         kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
+                                         kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort};
   const __m128i lowNibble = _mm_set1_epi8(0x0F);
   const __m128i previous1 = _mm_alignr_epi8(input, previous, 15);
-  const __m128i pairs = _mm_and_si128(
-      _mm_and_si128(lookup(firstHigh, _mm_and_si128(_mm_srli_epi16(previous1, 4), lowNibble)),
-                    lookup(firstLow, _mm_and_si128(previous1, lowNibble))),
-      lookup(secondHigh, _mm_and_si128(_mm_srli_epi16(input, 4), lowNibble)));
+  const __m128i pairs =
+      _mm_and_si128(_mm_and_si128(lookup(firstHigh, _mm_and_si128(_mm_srli_epi16(previous1, 4), lowNibble)),
+                                  lookup(firstLow, _mm_and_si128(previous1, lowNibble))),
+                    lookup(secondHigh, _mm_and_si128(_mm_srli_epi16(input, 4), lowNibble)));
   const __m128i third = _mm_subs_epu8(_mm_alignr_epi8(input, previous, 14), _mm_set1_epi8(static_cast<char>(0xE0 - 1)));
-  const __m128i fourth = _mm_subs_epu8(_mm_alignr_epi8(input, previous, 13), _mm_set1_epi8(static_cast<char>(0xF0 - 1)));
+  const __m128i fourth =
+      _mm_subs_epu8(_mm_alignr_epi8(input, previous, 13), _mm_set1_epi8(static_cast<char>(0xF0 - 1)));
   const __m128i notContinuation = _mm_cmpeq_epi8(_mm_or_si128(third, fourth), _mm_setzero_si128());
   const __m128i mustContinue = _mm_andnot_si128(notContinuation, _mm_set1_epi8(static_cast<char>(0x80)));
   return _mm_xor_si128(mustContinue, pairs);

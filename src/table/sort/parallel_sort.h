@@ -60,7 +60,7 @@ void parallelSort(std::vector<T, Allocator>& items, const Less& less, const std:
       runs, [&](size_t r) { std::sort(items.begin() + bounds[r], items.begin() + bounds[r + 1], less); }, duty);
 
   std::unique_ptr<T[], void (*)(T*)> spare(static_cast<T*>(::operator new(n * sizeof(T))),
-                                          [](T* raw) { ::operator delete(raw); });
+                                           [](T* raw) { ::operator delete(raw); });
   T* from = items.data();
   T* to = spare.get();
   const size_t pieces = 2 * threads;  // of each merge pass
@@ -94,7 +94,8 @@ void parallelSort(std::vector<T, Allocator>& items, const Less& less, const std:
       pieces,
       [&](size_t piece) {
         const size_t begin = n * piece / pieces;
-        std::memcpy(static_cast<void*>(items.data() + begin), from + begin, (n * (piece + 1) / pieces - begin) * sizeof(T));
+        std::memcpy(static_cast<void*>(items.data() + begin), from + begin,
+                    (n * (piece + 1) / pieces - begin) * sizeof(T));
       },
       duty);
 }

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "table/store/csv_row_store.h"
 #include "table/csv_table.h"
 #include "table/model_hooks.h"
 #include "table/sort/parallel_sort.h"
+#include "table/store/csv_row_store.h"
 #include "table/threads/worker_threads.h"
 #include "text/case_folding.h"
 #include "text/text_helpers.h"
@@ -29,8 +29,8 @@ struct SortKeys {
 constexpr size_t kKeyRowsPerTask = 65536;
 constexpr size_t kSortRowsPerThread = 50000;
 
-void takeKeyRange(const RowHandles& rows, int field, int kind, size_t begin, size_t end,
-                  SortKeys& keys, std::string& folded) {
+void takeKeyRange(const RowHandles& rows, int field, int kind, size_t begin, size_t end, SortKeys& keys,
+                  std::string& folded) {
   if (kind != kSortTextIgnoreCase) {
     for (size_t i = begin; i < end; ++i) {
       const std::string_view text = extractFieldView(rows[i]->view(), field);
@@ -50,8 +50,8 @@ void takeKeyRange(const RowHandles& rows, int field, int kind, size_t begin, siz
   // Views only once the block has stopped growing.
   size_t start = 0;
   for (size_t i = begin; i < end; ++i) {
-    keys.entries[i] = SortEntry::ofText(std::string_view(folded).substr(start, ends[i - begin] - start),
-                                        static_cast<int32_t>(i));
+    keys.entries[i] =
+        SortEntry::ofText(std::string_view(folded).substr(start, ends[i - begin] - start), static_cast<int32_t>(i));
     start = ends[i - begin];
   }
 }
@@ -76,8 +76,8 @@ SortKeys takeKeys(const RowHandles& rows, int field, int kind, const std::functi
 }
 // Appends the rows of sorted places begin..end-1 to chunk. Rows that no
 // copy shares move; the others are copied.
-void gatherRows(const RowHandles& rows, const UninitializedVector<SortEntry>& entries, bool shared,
-                size_t begin, size_t end, std::vector<SharedRow>& chunk) {
+void gatherRows(const RowHandles& rows, const UninitializedVector<SortEntry>& entries, bool shared, size_t begin,
+                size_t end, std::vector<SharedRow>& chunk) {
   constexpr size_t kAhead = 16;
   for (size_t i = begin; i < end; ++i) {
     if (i + kAhead < end) __builtin_prefetch(rows[static_cast<size_t>(entries[i + kAhead].index)]);
@@ -125,11 +125,9 @@ void CsvRowStore::sortRows(int col, bool ascending, int kind) {
     std::sort(keys.entries.begin(), keys.entries.end(), RowComparator(ascending, kind, counter));
   }
   // Reaching the handles in sorted order costs a cache miss each, so many threads share the walk.
-  replaceRowsInChunks(
-      [&](size_t begin, size_t end, std::vector<SharedRow>& chunk) {
-        gatherRows(rows, keys.entries, shared, begin, end, chunk);
-      },
-      parallel);
+  replaceRowsInChunks([&](size_t begin, size_t end,
+                          std::vector<SharedRow>& chunk) { gatherRows(rows, keys.entries, shared, begin, end, chunk); },
+                      parallel);
 }
 
 void CsvTable::sortRows(int col, bool ascending, int kind) { cells.sortRows(col, ascending, kind); }

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "table/threads/background_release.h"
-#include "table/store/row_fields.h"
 #include "table/read/utf8_validity.h"
+#include "table/store/row_fields.h"
+#include "table/threads/background_release.h"
 #include "table/threads/worker_threads.h"
 #include "text/encoding.h"
 
@@ -410,14 +410,14 @@ void forChunkGroups(size_t chunks, bool parallel, const std::function<void(size_
     return;
   }
   // No event pass meanwhile: a sort has moved rows out, which would draw as empty cells.
-  runTasks(
-      (chunks + kChunksPerTask - 1) / kChunksPerTask,
-      [&](size_t task) {
-        for (size_t chunk = task * kChunksPerTask; chunk < std::min(chunks, (task + 1) * kChunksPerTask); ++chunk) {
-          eachChunk(chunk);
-        }
-      },
-      [] {});
+  runTasks((chunks + kChunksPerTask - 1) / kChunksPerTask,
+           [&](size_t task) {
+             for (size_t chunk = task * kChunksPerTask; chunk < std::min(chunks, (task + 1) * kChunksPerTask);
+                  ++chunk) {
+               eachChunk(chunk);
+             }
+           },
+           [] {});
 }
 }  // namespace
 

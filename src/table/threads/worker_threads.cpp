@@ -194,14 +194,13 @@ size_t workPerTask(size_t perThread) {
   return smallest > 0 ? std::min(perThread, smallest) : perThread;
 }
 
-bool worthThreads(size_t items, size_t perThread) {
-  return workerThreads() > 1 && items >= 2 * workPerTask(perThread);
-}
+bool worthThreads(size_t items, size_t perThread) { return workerThreads() > 1 && items >= 2 * workPerTask(perThread); }
 
 void setSmallestParallelWork(size_t items) { smallestWork.store(items); }
 
 void runTasks(size_t count, const std::function<void(size_t)>& task, const std::function<void()>& duty) {
-  runTasksInOrder(count, task, [](size_t) {}, duty);
+  runTasksInOrder(
+      count, task, [](size_t) {}, duty);
 }
 
 void runTasksInOrder(size_t count, const std::function<void(size_t)>& task, const std::function<void(size_t)>& done,
@@ -209,8 +208,8 @@ void runTasksInOrder(size_t count, const std::function<void(size_t)>& task, cons
   if (count == 0) return;
   const size_t threads = std::min(count, static_cast<size_t>(workerThreads()));
   runOnWorkers(
-      threads, [count](size_t next) { return next < count; }, [&task](size_t mine, size_t) { task(mine); }, done,
-      duty, ahead > 0 && ahead < count ? ahead : 0);
+      threads, [count](size_t next) { return next < count; }, [&task](size_t mine, size_t) { task(mine); }, done, duty,
+      ahead > 0 && ahead < count ? ahead : 0);
 }
 
 size_t runTakenTasksInOrder(const std::function<bool(size_t)>& take,

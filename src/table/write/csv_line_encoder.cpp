@@ -145,8 +145,7 @@ std::string CsvLineEncoder::encodeCells(const std::vector<std::string>& cells) c
   return line;
 }
 
-std::string_view CsvLineEncoder::encodeCellByCell(std::string& scratch, std::string_view row,
-                                                  int columnCount) const {
+std::string_view CsvLineEncoder::encodeCellByCell(std::string& scratch, std::string_view row, int columnCount) const {
   LineRoom room(scratch, row.size(), static_cast<size_t>(columnCount));
   char* out = room.begin();
   const char* p = row.data();
@@ -180,10 +179,10 @@ const char* CsvLineEncoder::copyPlainRun(const char* p, const char* end, char*& 
       const char* const blockStart = p - skip;
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blockStart));
       const __m128i isSeparator = _mm_cmpeq_epi8(block, separator);
-      const __m128i isSpecial = _mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi8(block, lineFeed), _mm_cmpeq_epi8(block, carriageReturn)),
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, delimiter)),
-                       _mm_cmpeq_epi8(block, escape)));
+      const __m128i isSpecial =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lineFeed), _mm_cmpeq_epi8(block, carriageReturn)),
+                       _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, delimiter)),
+                                    _mm_cmpeq_epi8(block, escape)));
       const __m128i translated =
           _mm_or_si128(_mm_andnot_si128(isSeparator, block), _mm_and_si128(isSeparator, delimiter));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out - skip), translated);

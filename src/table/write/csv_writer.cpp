@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "table/write/csv_line_encoder.h"
 #include "table/csv_table.h"
 #include "table/model_hooks.h"
-#include "table/write/parallel_row_writing.h"
 #include "table/store/row_cell_cursor.h"
+#include "table/write/csv_line_encoder.h"
+#include "table/write/parallel_row_writing.h"
 #include "table/write/safe_output_file.h"
 #include "table/write/write_progress.h"
 #include "text/encoding.h"
@@ -56,8 +56,7 @@ void appendEncoded(Output& out, std::string_view line, int32_t encoding, std::st
 // of its own (one writer for each thread that encodes).
 class RowLineWriter {
  public:
-  RowLineWriter(const CsvRowStore& cells, const CsvLineEncoder& encoder, int32_t encoding,
-                const std::string& lineBreak)
+  RowLineWriter(const CsvRowStore& cells, const CsvLineEncoder& encoder, int32_t encoding, const std::string& lineBreak)
       : cells_(cells), encoder_(encoder), encoding_(encoding), lineBreak_(lineBreak), reader_(cells) {}
 
   // Appends row's line and line break to out.
@@ -104,8 +103,8 @@ int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* 
   }
 }
 
-bool CsvTable::writeCsv(const std::string& path, ProgressCallback callback, void* data, bool onlyFlagged,
-                        int firstRow, int lastRow) const {
+bool CsvTable::writeCsv(const std::string& path, ProgressCallback callback, void* data, bool onlyFlagged, int firstRow,
+                        int lastRow) const {
   SafeOutputFile out;
   if (!out.open(path)) return false;
   const int32_t encoding = definition.encoding;
@@ -134,7 +133,8 @@ bool CsvTable::writeCsv(const std::string& path, ProgressCallback callback, void
         },
         [&](int64_t begin, int64_t end) {
           for (int64_t row = firstReportAtOrAfter(begin); row < end; row += kProgressEveryRows) {
-            if (!onlyFlagged || isRowFlagged(static_cast<int>(row))) reportSavedLines(callback, data, static_cast<int>(row));
+            if (!onlyFlagged || isRowFlagged(static_cast<int>(row)))
+              reportSavedLines(callback, data, static_cast<int>(row));
           }
         });
     return encoded && out.commit();

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "table/csv_table.h"
-#include "table/write/json_values.h"
 #include "table/model_hooks.h"
-#include "table/write/parallel_row_writing.h"
 #include "table/store/row_cell_cursor.h"
+#include "table/write/json_values.h"
+#include "table/write/parallel_row_writing.h"
 #include "table/write/safe_output_file.h"
 #include "table/write/write_progress.h"
 

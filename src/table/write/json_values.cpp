@@ -16,13 +16,27 @@ namespace {
 char* writeEscape(char* out, unsigned char byte) {
   const char* pair = nullptr;
   switch (byte) {
-    case '\b': pair = "\\b"; break;
-    case '\t': pair = "\\t"; break;
-    case '\n': pair = "\\n"; break;
-    case '\f': pair = "\\f"; break;
-    case '\r': pair = "\\r"; break;
-    case '"': pair = "\\\""; break;
-    case '\\': pair = "\\\\"; break;
+    case '\b':
+      pair = "\\b";
+      break;
+    case '\t':
+      pair = "\\t";
+      break;
+    case '\n':
+      pair = "\\n";
+      break;
+    case '\f':
+      pair = "\\f";
+      break;
+    case '\r':
+      pair = "\\r";
+      break;
+    case '"':
+      pair = "\\\"";
+      break;
+    case '\\':
+      pair = "\\\\";
+      break;
     default: {
       char code[8];
       std::snprintf(code, sizeof code, "\\u%04x", byte);
@@ -69,8 +83,7 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // doubles: one division, which rounds correctly, gives the nearest double
 // as the parsers do. False for the others.
 bool exactQuotient(const PlainDecimal& plain, double& value) {
-  if (FLT_EVAL_METHOD != 0 || plain.digits > 19 || plain.mantissa > (uint64_t{1} << 53) ||
-      plain.fractionDigits > 22) {
+  if (FLT_EVAL_METHOD != 0 || plain.digits > 19 || plain.mantissa > (uint64_t{1} << 53) || plain.fractionDigits > 22) {
     return false;
   }
   value = static_cast<double>(plain.mantissa) / kPowersOfTen[plain.fractionDigits];
@@ -91,8 +104,8 @@ char* writePlainNumber(char* out, std::string_view text) {
   if (!plain.point) {
     if (plain.digits > 18) return nullptr;
     // Without leading zeros and other than "-0", the text is the printed form.
-    const bool printed = (text[plain.negative ? 1 : 0] != '0' || plain.digits == 1) &&
-                         !(plain.negative && plain.mantissa == 0);
+    const bool printed =
+        (text[plain.negative ? 1 : 0] != '0' || plain.digits == 1) && !(plain.negative && plain.mantissa == 0);
     if (printed) {
       std::memcpy(out, text.data(), text.size());
       return out + text.size();

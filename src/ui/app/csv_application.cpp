@@ -13,9 +13,9 @@
 #include "text/case_folding.h"
 #include "text/encoding.h"
 #include "text/text_helpers.h"
-#include "ui/document/csv_window.h"
 #include "ui/app/preferences.h"
 #include "ui/app/themes.h"
+#include "ui/document/csv_window.h"
 #include "ui/macro/macro_store.h"
 #include "ui/widgets/widgets.h"
 

@@ -12,8 +12,8 @@
 #include "ui/app/csv_application.h"
 #include "ui/data/find_window.h"
 #include "ui/document/csv_grid.h"
-#include "ui/document/document_command.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
@@ -124,8 +124,8 @@ void matchAllIn(CsvWindow& record, int kind) {
     CsvTable& table = *record.table;
     result = kind == 0 ? table.replaceInArea(area, request.pattern, request.replacement, request.caseSensitive,
                                              request.regex, findProgressCB, nullptr)
-                       : table.flagMatchingRows(area, request.pattern, request.caseSensitive, request.regex,
-                                                kind == 1, findProgressCB, nullptr);
+                       : table.flagMatchingRows(area, request.pattern, request.caseSensitive, request.regex, kind == 1,
+                                                findProgressCB, nullptr);
   }
   if (result.changed > 0) {
     if (kind == 0) record.setHasContent(true);

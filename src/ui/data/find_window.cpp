@@ -26,8 +26,8 @@ void buildFindInput(Fl_Input*& input, int y, const char* label, Fl_Color textCol
   input->labelcolor(textColor);
 }
 
-My_Fl_Button* buildFindButton(int x, int y, int w, const char* label, const ButtonStyle& style,
-                              Fl_Callback* callback, intptr_t data) {
+My_Fl_Button* buildFindButton(int x, int y, int w, const char* label, const ButtonStyle& style, Fl_Callback* callback,
+                              intptr_t data) {
   My_Fl_Button* button = new My_Fl_Button(x, y, w, 24, label);
   button->setStyle(style);
   button->callback(callback, callbackData(data));

@@ -8,8 +8,8 @@
 
 #include "table/csv_table.h"
 #include "ui/app/csv_application.h"
-#include "ui/document/csv_window.h"
 #include "ui/app/themes.h"
+#include "ui/document/csv_window.h"
 
 namespace {
 

@@ -28,7 +28,7 @@ struct CellLook {
   Fl_Color background = 0;
   Fl_Color text = 0;
   int font = 0;
-  std::string label;       // text drawn, already cut for headers
+  std::string label;  // text drawn, already cut for headers
   Fl_Align align = FL_ALIGN_CENTER;
   bool drawsText = false;  // false for cells beyond the table
 };

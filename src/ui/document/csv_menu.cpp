@@ -6,10 +6,10 @@
 
 #include "text/text_helpers.h"
 #include "ui/app/csv_application.h"
-#include "ui/document/csv_window.h"
-#include "ui/document/menu_items.h"
 #include "ui/app/preferences.h"
 #include "ui/app/themes.h"
+#include "ui/document/csv_window.h"
+#include "ui/document/menu_items.h"
 #include "ui/edit/undo_history.h"
 #include "ui/widgets/widgets.h"
 

@@ -10,9 +10,9 @@
 #include "table/csv_table.h"
 #include "table/model_hooks.h"
 #include "ui/app/csv_application.h"
+#include "ui/app/themes.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_menu.h"
-#include "ui/app/themes.h"
 #include "ui/widgets/widgets.h"
 
 namespace {

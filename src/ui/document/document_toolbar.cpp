@@ -36,16 +36,11 @@ enum ToolbarImage {
 // Made at the first window built and kept for the rest of the run.
 Fl_Image* toolbarImage(ToolbarImage which) {
   static Fl_Image* images[kToolbarImageCount] = {
-      scaledPixmap(kOpenIconXpm, kToolbarIconSize),
-      scaledPixmap(kSaveIconXpm, kToolbarIconSize),
-      scaledPixmap(kSaveAsIconXpm, kToolbarIconSize),
-      scaledPixmap(kSeparatorIconXpm, kToolbarIconSize),
-      scaledPixmap(kInformationIconXpm, kToolbarIconSize),
-      scaledPixmap(kAddColumnLeftIconXpm, kToolbarIconSize),
-      scaledPixmap(kAddColumnRightIconXpm, kToolbarIconSize),
-      scaledPixmap(kAddRowAboveIconXpm, kToolbarIconSize),
-      scaledPixmap(kAddRowBelowIconXpm, kToolbarIconSize),
-      scaledPixmap(kDeleteColumnIconXpm, kToolbarIconSize),
+      scaledPixmap(kOpenIconXpm, kToolbarIconSize),           scaledPixmap(kSaveIconXpm, kToolbarIconSize),
+      scaledPixmap(kSaveAsIconXpm, kToolbarIconSize),         scaledPixmap(kSeparatorIconXpm, kToolbarIconSize),
+      scaledPixmap(kInformationIconXpm, kToolbarIconSize),    scaledPixmap(kAddColumnLeftIconXpm, kToolbarIconSize),
+      scaledPixmap(kAddColumnRightIconXpm, kToolbarIconSize), scaledPixmap(kAddRowAboveIconXpm, kToolbarIconSize),
+      scaledPixmap(kAddRowBelowIconXpm, kToolbarIconSize),    scaledPixmap(kDeleteColumnIconXpm, kToolbarIconSize),
       scaledPixmap(kDeleteRowIconXpm, kToolbarIconSize),
   };
   return images[which];

@@ -6,9 +6,9 @@
 #include "text/text_helpers.h"
 #include "text/utf8_decoding.h"
 #include "ui/app/csv_application.h"
+#include "ui/app/themes.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
-#include "ui/app/themes.h"
 
 namespace {
 
@@ -118,8 +118,8 @@ void drawFittingText(const CellLook& look, int x, int y, int w, int h, int paddi
 
 CellLook CsvGrid::headerLook(TableContext context, int row, int col) const {
   const bool isRow = context == CONTEXT_ROW_HEADER;
-  const bool previewed = previewActive && previewRowMode == isRow &&
-                         inRange(isRow ? row : col, previewFirst, previewLast);
+  const bool previewed =
+      previewActive && previewRowMode == isRow && inRange(isRow ? row : col, previewFirst, previewLast);
   CellLook look;
   look.font = app.fontFor(isRow ? 2 : 1);
   look.background = colorOf(previewed ? "deletion_bg" : "header_row_bg");

@@ -6,21 +6,21 @@
 #include <FL/Fl_Menu_Item.H>
 
 #include "ui/app/csv_application.h"
-#include "ui/file/file_saving.h"
-#include "ui/view/column_arrangement.h"
-#include "ui/file/csv_info_window.h"
-#include "ui/file/csv_type_dialog.h"
-#include "ui/view/header_row_switch.h"
-#include "ui/edit/preferences_window.h"
-#include "ui/edit/undo_history.h"
 #include "ui/data/consistency_check.h"
 #include "ui/data/flag_commands.h"
+#include "ui/edit/cell_edit_window.h"
+#include "ui/edit/preferences_window.h"
 #include "ui/edit/row_column_commands.h"
-#include "ui/view/flagged_row_jumps.h"
-#include "ui/view/font_size.h"
+#include "ui/edit/undo_history.h"
+#include "ui/file/csv_info_window.h"
+#include "ui/file/csv_type_dialog.h"
+#include "ui/file/file_saving.h"
 #include "ui/help/about_window.h"
 #include "ui/help/update_check.h"
-#include "ui/edit/cell_edit_window.h"
+#include "ui/view/column_arrangement.h"
+#include "ui/view/flagged_row_jumps.h"
+#include "ui/view/font_size.h"
+#include "ui/view/header_row_switch.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <FL/Fl.H>
 
 #include "table/cell_blocks.h"
-#include "table/read/csv_reader.h"
 #include "table/csv_table.h"
+#include "table/read/csv_reader.h"
 #include "table/read/format_guess.h"
 #include "table/read/memory_stream.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
-#include "ui/document/document_command.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 #include "ui/edit/clipboard_text.h"
 #include "ui/file/csv_type_dialog.h"
 
@@ -173,8 +173,7 @@ std::string pasteBlock(const CommandWindow& target, MemoryStream& stream, const 
 
 void pasteCsv(const CommandWindow& target, std::string_view text, bool askFormat) {
   MemoryStream stream(text);
-  const CsvDefinition definition =
-      pasteDefinition(stream, askFormat, target.record().table->getDefinition().delimiter);
+  const CsvDefinition definition = pasteDefinition(stream, askFormat, target.record().table->getDefinition().delimiter);
   if (definition.cancelled || !target.stillOpen()) return;
   target.makeCurrent();
   const std::string failure = pasteBlock(target, stream, definition);

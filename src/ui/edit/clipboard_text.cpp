@@ -122,8 +122,8 @@ ClipboardText takeClipboardText(double waitSeconds) {
   into.expect();
   // Text this program owns arrives inside this call, another program's later.
   Fl::paste(into, 1, Fl::clipboard_plain_text);
-  const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                        std::chrono::duration<double>(waitSeconds));
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(waitSeconds));
   while (!into.arrived()) {
     const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
     if (left <= 0) break;

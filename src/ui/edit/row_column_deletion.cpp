@@ -26,12 +26,9 @@ const DeletionKind kColumnDeletion = {false,
                                       " column(s)?",
                                       "Deleting column(s) ...",
                                       "Delete column(s)"};
-const DeletionKind kRowDeletion = {true,
-                                   "No rows selected to delete!",
-                                   "A table keeps at least one row, so not every row can be deleted.",
-                                   " row(s)?",
-                                   "Deleting row(s) ...",
-                                   "Delete row(s)"};
+const DeletionKind kRowDeletion = {
+    true,       "No rows selected to delete!", "A table keeps at least one row, so not every row can be deleted.",
+    " row(s)?", "Deleting row(s) ...",         "Delete row(s)"};
 
 // Asks whether first..last may go, with those rows or columns drawn in the
 // deletion colours while the question is open.

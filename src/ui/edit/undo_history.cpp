@@ -22,9 +22,7 @@ constexpr int kEmptyHistoryId = -1;
 // ids are never negative.
 constexpr int kSavedStateLost = -2;
 
-int newestId(const std::deque<UndoState>& history) {
-  return history.empty() ? kEmptyHistoryId : history.back().id();
-}
+int newestId(const std::deque<UndoState>& history) { return history.empty() ? kEmptyHistoryId : history.back().id(); }
 
 }  // namespace
 

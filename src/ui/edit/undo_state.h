@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "table/store/csv_row_store.h"
 #include "table/row_flag_set.h"
+#include "table/store/csv_row_store.h"
 
 class CsvTable;
 

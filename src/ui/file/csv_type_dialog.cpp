@@ -7,16 +7,16 @@
 #include <memory>
 #include <vector>
 
-#include "table/read/csv_reader.h"
 #include "table/csv_table.h"
+#include "table/read/csv_reader.h"
 #include "ui/app/csv_application.h"
+#include "ui/app/themes.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
 #include "ui/document/document_command.h"
 #include "ui/widgets/dialogs.h"
 #include "ui/widgets/literal_menu_items.h"
 #include "ui/widgets/modal_loop.h"
-#include "ui/app/themes.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
@@ -37,7 +37,7 @@ struct ChoiceItem {
 };
 
 const std::vector<ChoiceItem<int32_t>> kEncodingItems = {
-    {"Choose ...", kNoEncodingChange}, {"UTF-8", kEncodingUtf8},       {"Latin 1", kEncodingLatin1},
+    {"Choose ...", kNoEncodingChange},      {"UTF-8", kEncodingUtf8},       {"Latin 1", kEncodingLatin1},
     {"Windows 1252", kEncodingWindows1252}, {"UTF-16LE", kEncodingUtf16Le}, {"UTF-16BE", kEncodingUtf16Be},
 };
 const std::vector<ChoiceItem<char>> kDelimiterItems = {
@@ -46,7 +46,8 @@ const std::vector<ChoiceItem<char>> kDelimiterItems = {
 // The double quote as escape means no escape character.
 const std::vector<ChoiceItem<char>> kEscapeItems = {{"\" Quote", '"'}, {"\\ Backslash", '\\'}};
 const std::vector<ChoiceItem<int32_t>> kQuotingItems = {
-    {"Only when needed", kQuoteWhenNeeded}, {"On all fields", kQuoteAllFields},
+    {"Only when needed", kQuoteWhenNeeded},
+    {"On all fields", kQuoteAllFields},
     {"Around all strings", kQuoteAllStrings},
 };
 
@@ -121,7 +122,8 @@ void reparseIfPreviewed(CsvTypePreview* preview) {
 class TypeDialogFields {
  public:
   TypeDialogFields()
-      : window(app.typeDialogWindow), encodingChoice(app.typeDialogEncodingChoice),
+      : window(app.typeDialogWindow),
+        encodingChoice(app.typeDialogEncodingChoice),
         cancelled(app.typeDialogCancelled) {}
   ~TypeDialogFields() {
     app.typeDialogWindow = window;

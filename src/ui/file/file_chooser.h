@@ -12,8 +12,8 @@ enum class FileChooserKind { kOpenFile, kSaveFile };
 // (kSaveFile) with the title, a toolkit filter ("CSV Files\t*.{txt,csv,tsv}")
 // and the start folder. Returns the chosen path, or "" when the user
 // cancelled or the chooser failed.
-using FileChooserFunction = std::string (*)(FileChooserKind kind, const std::string& title,
-                                            const std::string& filter, const std::string& folder);
+using FileChooserFunction = std::string (*)(FileChooserKind kind, const std::string& title, const std::string& filter,
+                                            const std::string& folder);
 
 std::string chooseFile(const std::string& title, const std::string& filter, const std::string& folder);
 std::string chooseSaveFile(const std::string& title, const std::string& filter, const std::string& folder);

@@ -5,17 +5,17 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Light_Button.H>
 
-#include "table/read/csv_reader.h"
 #include "table/csv_table.h"
+#include "table/read/csv_reader.h"
 #include "table/read/format_guess.h"
 #include "text/platform.h"
 #include "text/platform_files.h"
 #include "text/text_helpers.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
-#include "ui/file/csv_type_dialog.h"
 #include "ui/document/csv_window.h"
 #include "ui/document/document_command.h"
+#include "ui/file/csv_type_dialog.h"
 
 namespace {
 

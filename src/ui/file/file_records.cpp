@@ -10,10 +10,10 @@
 #include "table/csv_table.h"
 #include "text/encoding.h"
 #include "text/platform.h"
+#include "ui/app/preferences.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
 #include "ui/view/header_row_switch.h"
-#include "ui/app/preferences.h"
 
 namespace {
 

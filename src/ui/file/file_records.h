@@ -15,8 +15,7 @@ std::string filePreferenceKey(const std::string& path);
 // {"col-widths":[...],"header-set":...,"path":"...","timestamp":"..."} with
 // no blanks. A path that is not valid UTF-8 is stored with U+FFFD in place
 // of its broken bytes (JSON holds UTF-8 only); the key keeps the real bytes.
-std::string fileRecordText(const std::string& path, uint32_t timestamp, bool headerSet,
-                           const std::vector<int>& widths);
+std::string fileRecordText(const std::string& path, uint32_t timestamp, bool headerSet, const std::vector<int>& widths);
 
 // What a stored record gives a table of columnCount columns.
 struct StoredFileSettings {

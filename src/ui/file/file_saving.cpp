@@ -9,8 +9,8 @@
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_window.h"
 #include "ui/document/document_command.h"
-#include "ui/widgets/dialogs.h"
 #include "ui/file/file_chooser.h"
+#include "ui/widgets/dialogs.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ std::string askForTarget(int window, const OutputFormat& format) {
     const std::string target = picked.empty() ? picked : withDefaultExtension(picked, format.extension);
     if (!target.empty() && heldByAnotherWindow(target, window)) continue;
     if (!fileCanBeRead(target)) return target;
-    const int answer =
-        messageDialog("Confirmation", "File already exists. Overwrite it?", {"Yes", "No"}, 100, 140);
+    const int answer = messageDialog("Confirmation", "File already exists. Overwrite it?", {"Yes", "No"}, 100, 140);
     if (answer == 0) return target;
     if (answer < 0) return "";
   }

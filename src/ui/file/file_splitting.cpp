@@ -9,8 +9,8 @@
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_window.h"
 #include "ui/document/document_command.h"
-#include "ui/widgets/dialogs.h"
 #include "ui/file/file_saving.h"
+#include "ui/widgets/dialogs.h"
 #include "ui/widgets/html_text.h"
 
 namespace {
@@ -39,8 +39,8 @@ int decimalDigits(int value) {
 
 std::string failureReport(const std::vector<std::string>& failed, int count) {
   const int stored = count - static_cast<int>(failed.size());
-  std::string html = "Could not save " + std::to_string(failed.size()) + " of the " + std::to_string(count) +
-                     " split files:";
+  std::string html =
+      "Could not save " + std::to_string(failed.size()) + " of the " + std::to_string(count) + " split files:";
   for (size_t i = 0; i < failed.size() && i < kNamedFailures; ++i) html += "<br>" + htmlEscape(fileNameOf(failed[i]));
   if (failed.size() > kNamedFailures) html += "<br>and " + std::to_string(failed.size() - kNamedFailures) + " more.";
   if (stored == 0) return html + "<br>No file has been stored.";

@@ -5,9 +5,9 @@
 #include "table/csv_table.h"
 #include "table/model_hooks.h"
 #include "ui/app/csv_application.h"
+#include "ui/app/preferences.h"
 #include "ui/document/csv_window.h"
 #include "ui/widgets/dialogs.h"
-#include "ui/app/preferences.h"
 #include "ui/widgets/widgets.h"
 
 namespace {

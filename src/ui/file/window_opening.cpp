@@ -6,13 +6,13 @@
 #include "table/csv_table.h"
 #include "text/platform_files.h"
 #include "text/text_helpers.h"
-#include "ui/view/column_arrangement.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_menu.h"
 #include "ui/document/csv_window.h"
 #include "ui/document/document_command.h"
 #include "ui/file/file_chooser.h"
+#include "ui/view/column_arrangement.h"
 
 namespace {
 

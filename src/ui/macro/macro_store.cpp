@@ -7,8 +7,8 @@
 
 #include <FL/Fl_Preferences.H>
 
-#include "table/write/safe_output_file.h"
 #include "table/read/utf8_validity.h"
+#include "table/write/safe_output_file.h"
 #include "ui/app/preferences.h"
 
 namespace {

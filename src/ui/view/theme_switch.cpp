@@ -5,9 +5,9 @@
 #include <FL/Fl_Input.H>
 
 #include "ui/app/csv_application.h"
-#include "ui/document/csv_window.h"
 #include "ui/app/preferences.h"
 #include "ui/app/themes.h"
+#include "ui/document/csv_window.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
@@ -37,8 +37,8 @@ void CsvApplication::setTheme(std::string name) {
       recolorLabel(widget, text);
     }
     restyle(findNextButton, highlighted);
-    for (My_Fl_Button* button : {replaceButton, replaceFindButton, replaceAllButton, flagMatchesButton,
-                                 unflagMatchesButton}) {
+    for (My_Fl_Button* button :
+         {replaceButton, replaceFindButton, replaceAllButton, flagMatchesButton, unflagMatchesButton}) {
       restyle(button, ordinary);
     }
     if (findWindow->shown()) findWindow->redraw();

@@ -21,12 +21,9 @@ constexpr int kMaxAnswers = 3;
 
 intptr_t callbackValue(void* data) { return reinterpret_cast<intptr_t>(data); }
 
-My_Fl_Small_Window* dialogOf(Fl_Widget* widget) {
-  return dynamic_cast<My_Fl_Small_Window*>(widget->window());
-}
+My_Fl_Small_Window* dialogOf(Fl_Widget* widget) { return dynamic_cast<My_Fl_Small_Window*>(widget->window()); }
 
-void addAnswerButtons(const std::vector<std::string>& labels, int count, int buttonWidth,
-                      int height, int* slots) {
+void addAnswerButtons(const std::vector<std::string>& labels, int count, int buttonWidth, int height, int* slots) {
   const ButtonStyle ordinary = createButtonStyle(kOrdinaryButton);
   const ButtonStyle highlighted = createButtonStyle(kHighlightedButton);
   for (int i = 0; i < count; ++i) {
@@ -74,14 +71,12 @@ void messageDialogButtonCB(Fl_Widget* button, void* slot) {
   dialog->hide();
 }
 
-int messageDialog(std::string title, std::string html, std::vector<std::string> labels,
-                  int buttonWidth, int height) {
+int messageDialog(std::string title, std::string html, std::vector<std::string> labels, int buttonWidth, int height) {
   const std::string theme = app.themeName();
   const int count = std::min(static_cast<int>(labels.size()), kMaxAnswers);
   int slots[kMaxAnswers] = {0, 1, 2};
   // Declared before the window so that it outlives the box showing it.
-  std::unique_ptr<Fl_Image> icon(
-      scaledPixmap(count > 1 ? kQuestionIconXpm : kExclamationIconXpm, kMessageIconSize));
+  std::unique_ptr<Fl_Image> icon(scaledPixmap(count > 1 ? kQuestionIconXpm : kExclamationIconXpm, kMessageIconSize));
 
   auto window = std::make_unique<My_Fl_Small_Window>(500, height);
   window->copy_label(title.c_str());
@@ -130,8 +125,7 @@ void inputDialogButtonCB(Fl_Widget* button, void*) {
   if (button->window() != nullptr) button->window()->hide();
 }
 
-std::pair<bool, std::string> inputDialog(std::string title, std::string buttonLabel,
-                                         int buttonWidth) {
+std::pair<bool, std::string> inputDialog(std::string title, std::string buttonLabel, int buttonWidth) {
   app.inputAccepted = false;
   const std::string theme = app.themeName();
 

@@ -12,8 +12,8 @@
 // first is the default). Returns the index of the pressed button, 0 when
 // Enter ended the dialog, -1 when the close box did. Index 0 is always the
 // affirmative answer. With no labels only Enter or the close box end it.
-int messageDialog(std::string title, std::string html, std::vector<std::string> labels,
-                  int buttonWidth = 100, int height = 140);
+int messageDialog(std::string title, std::string html, std::vector<std::string> labels, int buttonWidth = 100,
+                  int height = 140);
 
 // The message window's callback: data 42 (Enter) makes the result 0, data 0
 // (close box) -1, and both hide the window; other data is ignored.
@@ -24,8 +24,7 @@ void messageDialogButtonCB(Fl_Widget* button, void* slot);
 
 // Asks for one line of text. Returns (true, the text, possibly empty) when the
 // button or Enter ended the dialog, (false, "") when the close box did.
-std::pair<bool, std::string> inputDialog(std::string title, std::string buttonLabel,
-                                         int buttonWidth = 80);
+std::pair<bool, std::string> inputDialog(std::string title, std::string buttonLabel, int buttonWidth = 80);
 
 // The input window's callback: data > 0 (Enter gives 42) accepts; every call
 // hides the window, so the close box (data 0) ends it unaccepted.

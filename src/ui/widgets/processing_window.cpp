@@ -7,9 +7,9 @@
 
 #include "table/csv_table.h"
 #include "ui/app/csv_application.h"
+#include "ui/app/themes.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
-#include "ui/app/themes.h"
 #include "ui/widgets/widgets.h"
 
 namespace {

@@ -22,9 +22,8 @@ Fl_Image* scaledPixmap(const char* const* xpm, int size) {
   return scaled;
 }
 
-Fl_Button* addToolbarButton(My_Toolbar* toolbar, const char* tooltip, Fl_Image* image,
-                            Fl_Callback* callback, void* data, int size,
-                            const std::string& label, int labelSize) {
+Fl_Button* addToolbarButton(My_Toolbar* toolbar, const char* tooltip, Fl_Image* image, Fl_Callback* callback,
+                            void* data, int size, const std::string& label, int labelSize) {
   const int side = size > 0 ? size : 40;
   toolbar->begin();
   Fl_Button* button = new Fl_Button(0, 0, side, side);
@@ -44,8 +43,8 @@ Fl_Button* addToolbarButton(My_Toolbar* toolbar, const char* tooltip, Fl_Image* 
   return button;
 }
 
-Fl_Light_Button* addToolbarToggle(My_Toolbar* toolbar, const char* label, Fl_Callback* callback,
-                                  void* data, int width) {
+Fl_Light_Button* addToolbarToggle(My_Toolbar* toolbar, const char* label, Fl_Callback* callback, void* data,
+                                  int width) {
   const std::string theme = app.themeName();
   toolbar->begin();
   Fl_Light_Button* toggle = new Fl_Light_Button(0, 0, width, 22);

@@ -5,9 +5,9 @@
 
 #include "table/model_hooks.h"
 #include "ui/app/csv_application.h"
+#include "ui/app/themes.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
-#include "ui/app/themes.h"
 
 void ButtonStyle::drawFrame(int x, int y, int w, int h) const {
   fl_rectf(x, y, w, h, background);
@@ -57,9 +57,7 @@ My_Fl_Small_Window::My_Fl_Small_Window(int w, int h, const char* title) : Fl_Win
 
 namespace {
 
-bool isPlainEnter() {
-  return Fl::event_key() == FL_Enter && (Fl::event_state() & (FL_CTRL | FL_ALT | FL_SHIFT)) == 0;
-}
+bool isPlainEnter() { return Fl::event_key() == FL_Enter && (Fl::event_state() & (FL_CTRL | FL_ALT | FL_SHIFT)) == 0; }
 
 // Showing and hiding are no user input; swallowing them would keep child
 // widgets from learning that their window appeared.

@@ -98,15 +98,13 @@ Fl_Image* scaledPixmap(const char* const* xpm, int size);
 // image: shown instead of a label when given (not owned). Without an image
 // the button shows a copy of label, or of the tooltip when label is empty,
 // in the theme's "toolbar_text" at labelSize (the default when <= 0).
-Fl_Button* addToolbarButton(My_Toolbar* toolbar, const char* tooltip, Fl_Image* image,
-                            Fl_Callback* callback, void* data, int size,
-                            const std::string& label, int labelSize);
+Fl_Button* addToolbarButton(My_Toolbar* toolbar, const char* tooltip, Fl_Image* image, Fl_Callback* callback,
+                            void* data, int size, const std::string& label, int labelSize);
 
 // Adds a flat light button showing a copy of label (also its tooltip) in the
 // theme's toolbar colours, its light "header_button_on"; width 0 leaves it
 // 0 x 22, any other width makes it width x 32. Owned by the toolbar.
-Fl_Light_Button* addToolbarToggle(My_Toolbar* toolbar, const char* label,
-                                  Fl_Callback* callback, void* data, int width);
+Fl_Light_Button* addToolbarToggle(My_Toolbar* toolbar, const char* label, Fl_Callback* callback, void* data, int width);
 
 // A label type that draws the text as written: "@" starts no symbol. Use it
 // for labels that show user text (file names, header names, status texts).

@@ -5,8 +5,8 @@
 #include <random>
 #include <sstream>
 
-#include "table/reader_support.h"
 #include "table/read/format_guess.h"
+#include "table/reader_support.h"
 
 namespace {
 struct Outcome {
@@ -55,7 +55,10 @@ TEST(BadInput, SmallBrokenFiles) {
       {"NUL bytes only", std::string(1000, '\0'), 0},
       {"UTF-8 mark alone", "\xEF\xBB\xBF", 0},
       {"UTF-16 mark alone", "\xFF\xFE", 0},
-      {"UTF-16 mark and half a unit", "\xFF\xFE" "a", 0},
+      {"UTF-16 mark and half a unit",
+       "\xFF\xFE"
+       "a",
+       0},
       {"UTF-16 text cut in a unit", std::string("\xFE\xFF\0a\0,\0b\0\n\0c\0", 13), 2},
       {"UTF-32 mark and text", std::string("\xFF\xFE\0\0a\0\0\0", 8), 0},
       {"line ends only", "\r\n\r\r\n\n", 4},

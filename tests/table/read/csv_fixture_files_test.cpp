@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "table/reader_support.h"
 #include "table/read/format_guess.h"
+#include "table/reader_support.h"
 #include "text/platform.h"
 
 namespace {
@@ -54,10 +54,20 @@ TEST(FixtureFiles, OpenAsTheProgramWould) {
       {"utf16le_bom_crlf.csv", kEncodingUtf16Le, 0, ',', '"', sampleTable(aeroe)},
       {"utf16be_bom_lf.csv", kEncodingUtf16Be, 0, ';', '"', sampleTable(aeroe)},
       {"latin1_semicolon_cr.csv", kEncodingNone, kEncodingLatin1, ';', '"', sampleTable(aeroe)},
-      {"win1252_tab.tsv", kEncodingNone, kEncodingWindows1252, '\t', '"', sampleTable("\xE2\x82\xAC" "10")},
-      {"ragged.csv", kEncodingUtf8, 0, ',', '"',
+      {"win1252_tab.tsv", kEncodingNone, kEncodingWindows1252, '\t', '"',
+       sampleTable("\xE2\x82\xAC"
+                   "10")},
+      {"ragged.csv",
+       kEncodingUtf8,
+       0,
+       ',',
+       '"',
        {{"a", "b", "c", ""}, {"1", "2", "", ""}, {"1", "2", "3", "4"}, {"1", "", "", ""}}},
-      {"backslash.csv", kEncodingUtf8, 0, ',', '\\',
+      {"backslash.csv",
+       kEncodingUtf8,
+       0,
+       ',',
+       '\\',
        {{"a", "b", "c"}, {"x,y", "z", "w"}, {"1", "2", "3"}, {"p,q", "r", "s"}, {"4", "5", "6"}}},
       {"empty.csv", kEncodingUtf8, 0, ',', '"', {}},
   };

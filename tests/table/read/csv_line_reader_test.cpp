@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "table/reader_support.h"
 #include "table/read/csv_reader.h"
+#include "table/reader_support.h"
 
 namespace {
 struct SplitCase {
@@ -89,7 +89,9 @@ TEST(LineReaders, SplitPhysicalLinesLikeTheFormatSays) {
       {"UTF-16LE", utf16Bytes("a\nb", false), kEncodingUtf16Le, {"a", "b", ""}},
       {"UTF-16BE CR LF loses the CR", utf16Bytes("a\r\nb", true), kEncodingUtf16Be, {"a", "b", ""}},
       {"UTF-16 inner CR stays", utf16Bytes("a\rb\n", false), kEncodingUtf16Le, {"a\rb", ""}},
-      {"UTF-16 unit 0000 stays", utf16Bytes(std::string("a\0b", 3), false), kEncodingUtf16Le,
+      {"UTF-16 unit 0000 stays",
+       utf16Bytes(std::string("a\0b", 3), false),
+       kEncodingUtf16Le,
        {std::string("a\0b", 3), ""}},
       {"UTF-16 pair", utf16Bytes("\xF0\x9F\x98\x80", false), kEncodingUtf16Le, {"\xF0\x9F\x98\x80", ""}},
       {"UTF-16 cut last unit", utf16Bytes("ab", false).substr(0, 3), kEncodingUtf16Le, {"a", ""}},

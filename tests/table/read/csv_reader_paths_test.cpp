@@ -10,9 +10,29 @@
 #include "table/reader_support.h"
 
 namespace {
-const std::vector<std::string> kByteAlphabet = {
-    "a", "b", "xyz", ",", ";", "\t", "|", "\"", "\"\"", "\\", "\n", "\r", "\r\n", std::string(1, '\0'),
-    " ", "\xC3\xA9", "\xE2\x82\xAC", "\xFF", "\xC3", "\xFA", "\x80", "\xED\xA0\x80", "\xF0\x9F\x98\x80"};
+const std::vector<std::string> kByteAlphabet = {"a",
+                                                "b",
+                                                "xyz",
+                                                ",",
+                                                ";",
+                                                "\t",
+                                                "|",
+                                                "\"",
+                                                "\"\"",
+                                                "\\",
+                                                "\n",
+                                                "\r",
+                                                "\r\n",
+                                                std::string(1, '\0'),
+                                                " ",
+                                                "\xC3\xA9",
+                                                "\xE2\x82\xAC",
+                                                "\xFF",
+                                                "\xC3",
+                                                "\xFA",
+                                                "\x80",
+                                                "\xED\xA0\x80",
+                                                "\xF0\x9F\x98\x80"};
 const std::vector<uint16_t> kUnitAlphabet = {'a',    ',',    ';',    '"',    '\\',   '\n',  '\r',
                                              0x00E9, 0x0000, 0xD83D, 0xDE00, 0xDC00, 0x4E00};
 
@@ -100,8 +120,8 @@ TEST(ReadPaths, AgreeAcrossBlockBoundaries) {
   }
   std::string units = randomUtf16(random, block, false);
   for (int32_t skip : {0, 1, 2}) {
-    expectSameReads(units, definitionWith(',', '"', kEncodingUtf16Le, skip), 0, true, "UTF-16 skip " +
-                    std::to_string(skip), 4099);
+    expectSameReads(units, definitionWith(',', '"', kEncodingUtf16Le, skip), 0, true,
+                    "UTF-16 skip " + std::to_string(skip), 4099);
   }
 }
 

@@ -6,8 +6,8 @@
 
 #include <utf8.h>
 
-#include "table/reader_support.h"
 #include "table/read/format_guess.h"
+#include "table/reader_support.h"
 
 namespace {
 std::string repeatLines(const std::string& line, int count) {
@@ -23,7 +23,10 @@ TEST(DetectEncoding, MarksAndUtf8Validity) {
     int64_t size;  // -2: the real size
     int32_t encoding, bomLength;
   } cases[] = {
-      {"UTF-8 mark, invalid after it", "\xEF\xBB\xBF" "a\xE9", -2, kEncodingUtf8, 3},
+      {"UTF-8 mark, invalid after it",
+       "\xEF\xBB\xBF"
+       "a\xE9",
+       -2, kEncodingUtf8, 3},
       {"UTF-16LE mark", std::string("\xFF\xFE\x41\x00", 4), -2, kEncodingUtf16Le, 2},
       {"UTF-16LE mark, CJK first", std::string("\xFF\xFE\x00\x4E", 4), -2, kEncodingUtf16Le, 2},
       {"UTF-32LE mark", std::string("\xFF\xFE\x00\x00", 4), -2, kEncodingUtf32Le, 4},
@@ -64,8 +67,8 @@ TEST(DetectEncoding, ValidityIsJudgedAcrossBlockBoundaries) {
 // worker reading as invalid, and against a broken one read as valid.
 TEST(DetectEncoding, ValidityOnWorkersAgreesWithUtfcppWhereverPiecesFall) {
   const std::vector<std::string> pieces = {
-      "a", ",\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF",  // valid
-      "\x80", "\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFE",
+      "a",    ",\n",  "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF",  // valid
+      "\x80", "\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xC0\x80",         "\xED\xA0\x80",     "\xF4\x90\x80\x80", "\xFE",
   };
   std::mt19937 random(16);
   for (int sample = 0; sample < 400; ++sample) {
@@ -98,8 +101,7 @@ TEST(GuessCsvDefinition, RanksCandidatesAndRatesTheGuess) {
       {"empty text", "", ',', '"', 0.625f},
       {"two pipe fields split nothing after the penalty", repeatLines("a|b", 10), ',', '"', 0.625f},
       {"three pipe fields", repeatLines("a|b|c", 10), '|', '"', 1.0f},
-      {"short rows after the header", "h1,h2,h3\n" + repeatLines("a,b", 3) + repeatLines("a,b,c", 3), ',', '"',
-       0.75f},
+      {"short rows after the header", "h1,h2,h3\n" + repeatLines("a,b", 3) + repeatLines("a,b,c", 3), ',', '"', 0.75f},
       {"stars", repeatLines("a*b*c*d*e", 10), '*', '"', 1.0f},
   };
   for (const auto& c : cases) {

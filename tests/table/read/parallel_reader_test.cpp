@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "table/reader_support.h"
 #include "support/failing_stream.h"
 #include "table/model_hooks.h"
+#include "table/reader_support.h"
 
 namespace {
 struct PieceCase {
@@ -29,8 +29,8 @@ std::vector<PieceCase> pieceCases() {
       {"doubled quotes and quotes inside words", repeatLines("\"a\"\"b\",c\"d,\"\"\"\"", 10), '"'},
       // A piece that begins inside the quoted field, split as if it began
       // between records, makes rows wider than any real record.
-      {"wider rows inside a quoted field",
-       repeatLines("1,\"a,b,c,d,e,f,g,h\ni,j,k,l,m\",2", 8) + repeatLines("3,4", 4), '"'},
+      {"wider rows inside a quoted field", repeatLines("1,\"a,b,c,d,e,f,g,h\ni,j,k,l,m\",2", 8) + repeatLines("3,4", 4),
+       '"'},
       {"records getting wider", "1\n1,2\n" + repeatLines("1,2,3", 6) + "1,2,3,4,5\n" + repeatLines("1", 6), '"'},
       {"records getting narrower", repeatLines("1,2,3,4,5,6", 4) + repeatLines("1,2", 8) + repeatLines("1", 8), '"'},
       {"a line longer than many pieces", "a,b\n" + std::string(200, 'x') + ",y\nc,d\n", '"'},
@@ -88,8 +88,10 @@ TEST(ReadOnWorkers, GivesTheLineByLineReadWhereverPiecesFall) {
           const ReadResult expected = readText(encoded.bytes, definition, 0, padRows, ReadPath::kLineByLine);
           for (const size_t pieceBytes : {1, 2, 3, 5, 8, 13, 64}) {
             SCOPED_TRACE(std::string(c.name) + ", " + encoded.name + ", line end " +
-                         (end[0] == '\n' ? "LF" : end[1] ? "CR LF" : "CR") + ", pieces of " +
-                         std::to_string(pieceBytes) + (padRows ? ", padded" : ""));
+                         (end[0] == '\n' ? "LF"
+                          : end[1]       ? "CR LF"
+                                         : "CR") +
+                         ", pieces of " + std::to_string(pieceBytes) + (padRows ? ", padded" : ""));
             const ReadResult read = readText(encoded.bytes, definition, 0, padRows, ReadPath::kOnWorkers,
                                              pieceBytes % 2 ? 7 : 3, pieceBytes);
             ASSERT_EQ(read.rows, expected.rows);

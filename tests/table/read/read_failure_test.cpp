@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "table/reader_support.h"
 #include "support/failing_stream.h"
 #include "table/read/csv_reader.h"
 #include "table/read/format_guess.h"
+#include "table/reader_support.h"
 
 namespace {
 std::string lines(int count) {

@@ -33,7 +33,8 @@ TEST(Utf8Validity, AgreesWithUtfcppOnEveryShortSequenceOfEdgeBytes) {
       expectAgreement(std::string{static_cast<char>(a), static_cast<char>(b)});
       for (unsigned char c : kEdgeBytes)
         for (unsigned char d : kEdgeBytes) {
-          const std::string probe{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c), static_cast<char>(d)};
+          const std::string probe{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c),
+                                  static_cast<char>(d)};
           for (const std::string& text : {kLead + std::string(14, 'a') + probe + std::string(18, 'z'),
                                           kLead + std::string(30, 'a') + probe, probe}) {
             ASSERT_EQ(isValidUtf8(text), oracle(text)) << testing::PrintToString(text);
@@ -45,8 +46,18 @@ TEST(Utf8Validity, AgreesWithUtfcppOnEveryShortSequenceOfEdgeBytes) {
 
 TEST(Utf8Validity, AgreesWithUtfcppOnLongMixedText) {
   std::mt19937 random(3);
-  const std::vector<std::string> pieces = {"a", "xyz ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xED\x9F\xBF",
-                                           "\xEF\xBF\xBD", "\xF4\x8F\xBF\xBF", "\xFF", "\xC3", "\x80", "\xED\xA0\x80"};
+  const std::vector<std::string> pieces = {"a",
+                                           "xyz ",
+                                           "\xC3\xA9",
+                                           "\xE2\x82\xAC",
+                                           "\xF0\x9F\x98\x80",
+                                           "\xED\x9F\xBF",
+                                           "\xEF\xBF\xBD",
+                                           "\xF4\x8F\xBF\xBF",
+                                           "\xFF",
+                                           "\xC3",
+                                           "\x80",
+                                           "\xED\xA0\x80"};
   for (int sample = 0; sample < 20000; ++sample) {
     std::string text;
     const int count = static_cast<int>(random() % 60);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "table/csv_table.h"
 #include "table/many_threads.h"
 #include "table/small_tables.h"
-#include "table/csv_table.h"
 #include "table/sort/parallel_sort.h"
 #include "table/sort/row_sort.h"
 #include "text/case_folding.h"
@@ -19,10 +19,34 @@ namespace {
 // eight bytes that differ only in length or in a zero byte, case pairs, NaN
 // and numbers that read alike, and many repeats.
 std::string randomKey(std::mt19937& random) {
-  static const std::vector<std::string> pieces = {
-      "Anna Bj\xC3\xB6rn", "anna bj", "ANNA", "alpha", "Alpha", "", "0", "10", "9", "-3", "nan", "1e3",
-      "0x10", " 5", "5kg", "inf", std::string("a\0", 2), std::string("a\0b", 3), "\xCE\x91", "\xCE\xB1",
-      "zz", "Zz", "12345678", "123456789", "1234567", "Stra\xC3\x9F" "e", "STRASSE"};
+  static const std::vector<std::string> pieces = {"Anna Bj\xC3\xB6rn",
+                                                  "anna bj",
+                                                  "ANNA",
+                                                  "alpha",
+                                                  "Alpha",
+                                                  "",
+                                                  "0",
+                                                  "10",
+                                                  "9",
+                                                  "-3",
+                                                  "nan",
+                                                  "1e3",
+                                                  "0x10",
+                                                  " 5",
+                                                  "5kg",
+                                                  "inf",
+                                                  std::string("a\0", 2),
+                                                  std::string("a\0b", 3),
+                                                  "\xCE\x91",
+                                                  "\xCE\xB1",
+                                                  "zz",
+                                                  "Zz",
+                                                  "12345678",
+                                                  "123456789",
+                                                  "1234567",
+                                                  "Stra\xC3\x9F"
+                                                  "e",
+                                                  "STRASSE"};
   std::string key = pieces[random() % pieces.size()];
   if (random() % 3 == 0) key += pieces[random() % pieces.size()];
   if (random() % 4 == 0) key += std::to_string(random() % 50);
@@ -70,8 +94,10 @@ TEST(ParallelSort, GivesTheOneThreadOrderForEveryKindAndDirection) {
     bool ascending;
   };
   const std::vector<Case> cases = {
-      {"numbers ascending", kSortNumeric, true},     {"numbers descending", kSortNumeric, false},
-      {"text ascending", kSortText, true},           {"text descending", kSortText, false},
+      {"numbers ascending", kSortNumeric, true},
+      {"numbers descending", kSortNumeric, false},
+      {"text ascending", kSortText, true},
+      {"text descending", kSortText, false},
       {"ignoring case ascending", kSortTextIgnoreCase, true},
       {"ignoring case descending", kSortTextIgnoreCase, false},
   };
@@ -107,7 +133,8 @@ TEST(ParallelSort, ThePlainSortMergesEveryRunSizeCorrectly) {
       std::vector<int> expected = values;
       std::sort(expected.begin(), expected.end());
       ManyThreads forced(threads);
-      parallelSort(values, [](int a, int b) { return a < b; }, [] {});
+      parallelSort(
+          values, [](int a, int b) { return a < b; }, [] {});
       EXPECT_EQ(values, expected) << n << " values, " << threads << " threads";
     }
   }

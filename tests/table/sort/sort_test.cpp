@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "table/many_threads.h"
-#include "table/small_tables.h"
 #include "table/csv_table.h"
+#include "table/many_threads.h"
 #include "table/model_hooks.h"
+#include "table/small_tables.h"
 #include "table/sort/row_sort.h"
 
 namespace {
@@ -38,13 +38,49 @@ void recordPass() {
 }  // namespace
 
 TEST(NumericSortKey, ReadsThePrefixThatStrtodReads) {
-  const std::vector<std::string> texts = {
-      "10",     "9",       "abc",    "-3",     " 5",      "5kg",      "1e3",    "0x10",  "",
-      "+7",     "+-5",     "-+5",    "- 5",    "0x",      "0xg",      "0x-1",   "0x+1",  "-0x",
-      "0x.8",   "-0x1p4",  "0X1P-2", ".5",     "5.",      ".",        "1e",     "1e+",   "1e999",
-      "-1e999", "inf",     "-Infinity",      "infini",  "nan",      "Nancy",  "nano",  "-nan",
-      "nan(1)", "\t\n\v\f\r 12",          "1.5e-3x", "00012",    "0x1fffffffffffffffff",
-      "1,5",    "\xC2\xA0" "3"};
+  const std::vector<std::string> texts = {"10",
+                                          "9",
+                                          "abc",
+                                          "-3",
+                                          " 5",
+                                          "5kg",
+                                          "1e3",
+                                          "0x10",
+                                          "",
+                                          "+7",
+                                          "+-5",
+                                          "-+5",
+                                          "- 5",
+                                          "0x",
+                                          "0xg",
+                                          "0x-1",
+                                          "0x+1",
+                                          "-0x",
+                                          "0x.8",
+                                          "-0x1p4",
+                                          "0X1P-2",
+                                          ".5",
+                                          "5.",
+                                          ".",
+                                          "1e",
+                                          "1e+",
+                                          "1e999",
+                                          "-1e999",
+                                          "inf",
+                                          "-Infinity",
+                                          "infini",
+                                          "nan",
+                                          "Nancy",
+                                          "nano",
+                                          "-nan",
+                                          "nan(1)",
+                                          "\t\n\v\f\r 12",
+                                          "1.5e-3x",
+                                          "00012",
+                                          "0x1fffffffffffffffff",
+                                          "1,5",
+                                          "\xC2\xA0"
+                                          "3"};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const double expected = strtodInCLocale(text);
@@ -73,7 +109,9 @@ TEST(SortRows, OrdersByKind) {
       {"text compares bytes", kSortText, true, {"a", "B"}, {"B", "a"}},
       {"bytes are unsigned", kSortText, true, {"\xC3\xA9", "z", ""}, {"", "z", "\xC3\xA9"}},
       {"ignoring case", kSortTextIgnoreCase, true, {"B", "a", "C"}, {"a", "B", "C"}},
-      {"ignoring case beyond ASCII", kSortTextIgnoreCase, true,
+      {"ignoring case beyond ASCII",
+       kSortTextIgnoreCase,
+       true,
        {"\xCE\xB2", "\xCE\x91", "\xCE\x93"},  // beta, capital alpha, capital gamma
        {"\xCE\x91", "\xCE\xB2", "\xCE\x93"}},
       {"ignoring case, descending", kSortTextIgnoreCase, false, {"b", "A", "c"}, {"c", "b", "A"}},
@@ -98,7 +136,8 @@ TEST(SortRows, NotANumberKeysKeepTheOtherNumbersInOrder) {
   std::mt19937 random(7);
   std::vector<std::string> cells;
   for (int i = 0; i < 500; ++i) cells.push_back(std::to_string(static_cast<int>(random() % 1000) - 500));
-  for (int i = 0; i < 60; ++i) cells.insert(cells.begin() + static_cast<long>(random() % cells.size()), i % 2 ? "nan" : "Nancy");
+  for (int i = 0; i < 60; ++i)
+    cells.insert(cells.begin() + static_cast<long>(random() % cells.size()), i % 2 ? "nan" : "Nancy");
   for (bool ascending : {true, false}) {
     SCOPED_TRACE(ascending ? "ascending" : "descending");
     const std::vector<std::string> sorted = sortedColumn(cells, ascending, kSortNumeric);

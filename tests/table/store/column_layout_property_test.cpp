@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "table/csv_table.h"
 #include "table/file_test_helpers.h"
 #include "table/small_tables.h"
-#include "table/csv_table.h"
 #include "table/sort/row_sort.h"
 #include "text/case_folding.h"
 

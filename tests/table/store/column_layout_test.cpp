@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "table/csv_table.h"
 #include "table/file_test_helpers.h"
 #include "table/small_tables.h"
-#include "table/csv_table.h"
 #include "table/store/row_cell_cursor.h"
 
 namespace {

@@ -57,7 +57,10 @@ TEST(RowStore, EveryCellWriteStoresValidUtf8) {
     std::string stored;
   } cases[] = {
       {"separator byte", "x\xFAy", "x" + replacement + "y"},
-      {"overlong comma", "a\xC0\xAC" "b", "a" + replacement + "b"},
+      {"overlong comma",
+       "a\xC0\xAC"
+       "b",
+       "a" + replacement + "b"},
       {"lone surrogate", "\xED\xA0\x80", replacement},
       {"cut sequence", "\xC3", replacement},
       {"valid text unchanged", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80"},
@@ -114,10 +117,8 @@ TEST(RowStore, MoveColumnsFollowsItsEdgeRules) {
     bool toRight;
     std::vector<std::string> fields;
   } cases[] = {
-      {"block right", 1, 2, true, {"a", "d", "b", "c"}},
-      {"block left", 1, 2, false, {"b", "c", "a", "d"}},
-      {"left edge", 0, 1, false, {"a", "b", "c", "d"}},
-      {"right edge", 2, 3, true, {"a", "b", "c", "d"}},
+      {"block right", 1, 2, true, {"a", "d", "b", "c"}},    {"block left", 1, 2, false, {"b", "c", "a", "d"}},
+      {"left edge", 0, 1, false, {"a", "b", "c", "d"}},     {"right edge", 2, 3, true, {"a", "b", "c", "d"}},
       {"reversed block", 2, 1, true, {"a", "b", "c", "d"}},
   };
   for (const auto& c : cases) {
@@ -234,12 +235,21 @@ TEST(RowStore, ExportAndImportPermuteRowsWithoutCopyingBytes) {
 const std::vector<std::pair<const char*, std::function<void(CsvRowStore&)>>>& edits() {
   static const std::vector<std::pair<const char*, std::function<void(CsvRowStore&)>>> list = {
       {"setCell", [](CsvRowStore& s) { s.setCell("changed", 4500, 1); }},
-      {"appendRow", [](CsvRowStore& s) { s.appendRow({"new", "row"}); }},
-      {"insertFirstRow", [](CsvRowStore& s) { s.insertFirstRow({"first", "row"}); }},
+      {"appendRow",
+       [](CsvRowStore& s) {
+         s.appendRow({"new", "row"});
+       }},
+      {"insertFirstRow",
+       [](CsvRowStore& s) {
+         s.insertFirstRow({"first", "row"});
+       }},
       {"insertRow", [](CsvRowStore& s) { s.insertRow(4500, true); }},
       {"insertColumn", [](CsvRowStore& s) { s.insertColumn(0, true); }},
       {"deleteRows", [](CsvRowStore& s) { s.deleteRows(10, 6000); }},
-      {"deleteRowRanges", [](CsvRowStore& s) { s.deleteRowRanges({{3, 3}, {4000, 4200}, {8999, 8999}}); }},
+      {"deleteRowRanges",
+       [](CsvRowStore& s) {
+         s.deleteRowRanges({{3, 3}, {4000, 4200}, {8999, 8999}});
+       }},
       {"deleteColumns", [](CsvRowStore& s) { s.deleteColumns(1, 1); }},
       {"moveColumns", [](CsvRowStore& s) { s.moveColumns(0, 0, true); }},
       {"resize", [](CsvRowStore& s) { s.resize(9000, 4); }},

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "table/threads/background_release.h"
 #include "table/store/csv_row_store.h"
+#include "table/threads/background_release.h"
 
 namespace {
 const std::string kSep(1, kFieldSeparator);
@@ -73,9 +73,18 @@ TEST(BackgroundRelease, ALargeStoreIsFreedAfterClearAndAfterItsCopiesGo) {
     void (*drop)(CsvRowStore& store, CsvRowStore& copy);
   };
   const std::vector<Case> cases = {
-      {"clear then copy destroyed", [](CsvRowStore& s, CsvRowStore& c) { s.clear(); c = CsvRowStore(); }},
-      {"replaced by another store", [](CsvRowStore& s, CsvRowStore& c) { s = CsvRowStore(); c = CsvRowStore(); }},
-      {"every row deleted", [](CsvRowStore& s, CsvRowStore& c) {
+      {"clear then copy destroyed",
+       [](CsvRowStore& s, CsvRowStore& c) {
+         s.clear();
+         c = CsvRowStore();
+       }},
+      {"replaced by another store",
+       [](CsvRowStore& s, CsvRowStore& c) {
+         s = CsvRowStore();
+         c = CsvRowStore();
+       }},
+      {"every row deleted",
+       [](CsvRowStore& s, CsvRowStore& c) {
          s.deleteRows(0, s.rowCount() - 1);
          c.deleteRows(0, c.rowCount() - 1);
        }},

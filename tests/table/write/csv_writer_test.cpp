@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "table/csv_table.h"
 #include "table/file_test_helpers.h"
+#include "table/model_hooks.h"
 #include "table/small_tables.h"
 #include "table/write/csv_line_encoder.h"
-#include "table/csv_table.h"
-#include "table/model_hooks.h"
 
 namespace {
 CsvDefinition definitionWith(char delimiter, char escape, int quoting) {
@@ -45,7 +45,9 @@ TEST(CsvWriter, JoinsCellsIntoOneLine) {
       {"spaces and a tab stay unquoted", plain, {" a ", "\t"}, " a ,\t"},
       {"tab delimiter quotes a tab", definitionWith('\t', '"', 0), {"a\tb", "c"}, "\"a\tb\"\tc"},
       {"all fields quoted, empty ones too", definitionWith(',', '"', 1), {"", "", ""}, "\"\",\"\",\"\""},
-      {"strings quoted, digits and empty not", definitionWith(',', '"', 2), {"123", "-3", "12.5", ""},
+      {"strings quoted, digits and empty not",
+       definitionWith(',', '"', 2),
+       {"123", "-3", "12.5", ""},
        "123,\"-3\",\"12.5\","},
       {"unknown mode quotes when needed", definitionWith(',', '"', 7), {"a", "b,c"}, "a,\"b,c\""},
       {"backslash stays when it is no escape", plain, {"C:\\temp"}, "C:\\temp"},
@@ -142,7 +144,10 @@ TEST(CsvWriter, EncodesEveryLineAndTheLineBreak) {
   };
   const std::vector<Case> cases = {
       {"UTF-8 without mark", kEncodingUtf8, "a,\xC3\xA9\xE2\x82\xAC\n"},
-      {"UTF-16LE", kEncodingUtf16Le, std::string("\xFF\xFE" "a\0,\0\xE9\0\xAC\x20\n\0", 12)},
+      {"UTF-16LE", kEncodingUtf16Le,
+       std::string("\xFF\xFE"
+                   "a\0,\0\xE9\0\xAC\x20\n\0",
+                   12)},
       {"UTF-16BE", kEncodingUtf16Be, std::string("\xFE\xFF\0a\0,\0\xE9\x20\xAC\0\n", 12)},
       {"Latin-1", kEncodingLatin1, "a,\xE9\x7F\n"},
       {"Windows-1252", kEncodingWindows1252, "a,\xE9\x80\n"},
@@ -166,8 +171,7 @@ TEST(CsvWriter, ReportsProgressEvery20000Rows) {
     std::vector<std::string> reports;
   };
   const std::vector<Case> cases = {
-      {"all rows", 45000, {},
-       {"Saved 0 lines to file.", "Saved 20000 lines to file.", "Saved 40000 lines to file."}},
+      {"all rows", 45000, {}, {"Saved 0 lines to file.", "Saved 20000 lines to file.", "Saved 40000 lines to file."}},
       {"flagged rows only", 45000, {3, 20000}, {"Saved 20000 lines to file."}},
   };
   for (const Case& c : cases) {
@@ -236,8 +240,9 @@ TEST(CsvWriter, FailedWriteKeepsThePreviousFile) {
 TEST(CsvWriter, RowsEncodeAsTheirCellsDoOnGeneratedRows) {
   // The row path copies plain runs in blocks; it must give the bytes of the
   // plain cell-by-cell path for every row, short and long rows included.
-  const std::vector<std::string> pieces = {"a", "bc", "0123456789", " ", ",", ";", "\"", "\\", "\n", "\r",
-                                           "\xC3\xA9", "\xFA", "\xFA", "\xFA", "longer plain text"};
+  const std::vector<std::string> pieces = {"a",        "bc",   "0123456789", " ",    ",",
+                                           ";",        "\"",   "\\",         "\n",   "\r",
+                                           "\xC3\xA9", "\xFA", "\xFA",       "\xFA", "longer plain text"};
   std::mt19937 random(99);
   for (int round = 0; round < 3000; ++round) {
     CsvDefinition definition;

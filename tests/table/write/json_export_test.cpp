@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "table/csv_table.h"
 #include "table/file_test_helpers.h"
 #include "table/small_tables.h"
-#include "table/csv_table.h"
 #include "text/text_helpers.h"
 
 namespace {
@@ -42,9 +42,9 @@ Export referenceExport(const CsvTable& table, bool detectTypes) {
       const std::string cell = table.getCell(r, c);
       nlohmann::json value = cell;
       const ParsedNumber number = detectTypes ? parseNumber(cell) : ParsedNumber();
-      const bool faithful = cell.find_first_of("xXnNiI") == std::string::npos &&
-                            (number.kind != 2 || (cell.find_first_of(".eE") != std::string::npos &&
-                                                  std::isfinite(number.floatValue)));
+      const bool faithful =
+          cell.find_first_of("xXnNiI") == std::string::npos &&
+          (number.kind != 2 || (cell.find_first_of(".eE") != std::string::npos && std::isfinite(number.floatValue)));
       if (number.kind == 1) value = number.integerValue;
       if (number.kind == 2 && faithful) value = number.floatValue;
       if (table.hasHeader) {
@@ -73,13 +73,10 @@ TEST(JsonExport, RowsBecomeArraysOrObjects) {
   };
   const std::vector<Case> cases = {
       {"arrays of numbers", tableOf({{"1", "2"}, {"3", "4"}}), true, "[[1,2],[3,4]]\n"},
-      {"strings without type detection", tableOf({{"1", "2"}, {"3", "4"}}), false,
-       "[[\"1\",\"2\"],[\"3\",\"4\"]]\n"},
+      {"strings without type detection", tableOf({{"1", "2"}, {"3", "4"}}), false, "[[\"1\",\"2\"],[\"3\",\"4\"]]\n"},
       {"members sorted by key", withHeader(tableOf({{"2", "x"}}), {"b", "a"}), true, "[{\"a\":\"x\",\"b\":2}]\n"},
-      {"repeated name keeps the last column", withHeader(tableOf({{"1", "2"}}), {"id", "id"}), true,
-       "[{\"id\":2}]\n"},
-      {"empty name is the empty key", withHeader(tableOf({{"v", "1"}}), {"", "k"}), true,
-       "[{\"\":\"v\",\"k\":1}]\n"},
+      {"repeated name keeps the last column", withHeader(tableOf({{"1", "2"}}), {"id", "id"}), true, "[{\"id\":2}]\n"},
+      {"empty name is the empty key", withHeader(tableOf({{"v", "1"}}), {"", "k"}), true, "[{\"\":\"v\",\"k\":1}]\n"},
       {"no rows", CsvTable(0, 2), true, "[]\n"},
       {"escapes", tableOf({{"a\nb", "q\"", "\\", std::string("\x01\x1f", 2), "\t\r\b\f", "\xC3\xA9\x7F"}}), true,
        "[[\"a\\nb\",\"q\\\"\",\"\\\\\",\"\\u0001\\u001f\",\"\\t\\r\\b\\f\",\"\xC3\xA9\x7F\"]]\n"},
@@ -98,9 +95,18 @@ TEST(JsonExport, NumberTexts) {
     const char* json;
   };
   const std::vector<Case> cases = {
-      {"007", "7"},           {"-5", "-5"},         {" 42", "42"},           {"1e3", "1000.0"},
-      {"2.50", "2.5"},        {".5", "0.5"},        {"1e-7", "1e-07"},       {"12abc", "\"12abc\""},
-      {"1,5", "\"1,5\""},     {"5 ", "\"5 \""},     {"", "\"\""},            {"1e999", "\"1e999\""},
+      {"007", "7"},
+      {"-5", "-5"},
+      {" 42", "42"},
+      {"1e3", "1000.0"},
+      {"2.50", "2.5"},
+      {".5", "0.5"},
+      {"1e-7", "1e-07"},
+      {"12abc", "\"12abc\""},
+      {"1,5", "\"1,5\""},
+      {"5 ", "\"5 \""},
+      {"", "\"\""},
+      {"1e999", "\"1e999\""},
       {"9223372036854775807", "9223372036854775807"},
   };
   for (const Case& c : cases) {
@@ -112,9 +118,21 @@ TEST(JsonExport, NumberTexts) {
 TEST(JsonExport, NumbersThatJsonWouldNotCarryStayText) {
   // Guards against nan and infinities becoming null, hexadecimal texts
   // becoming decimals, and long integers losing digits.
-  const std::vector<std::string> texts = {
-      "nan", "NaN", "-nan", "+NAN", "inf", "-inf", "+Infinity", "INFINITY", "1e400", "0x10",
-      "-0X1p3", " 0x1A", "99999999999999999999", "-9223372036854775809", "+18446744073709551616"};
+  const std::vector<std::string> texts = {"nan",
+                                          "NaN",
+                                          "-nan",
+                                          "+NAN",
+                                          "inf",
+                                          "-inf",
+                                          "+Infinity",
+                                          "INFINITY",
+                                          "1e400",
+                                          "0x10",
+                                          "-0X1p3",
+                                          " 0x1A",
+                                          "99999999999999999999",
+                                          "-9223372036854775809",
+                                          "+18446744073709551616"};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     EXPECT_EQ(exported(tableOf({{text}})).bytes, "[[\"" + text + "\"]]\n");
@@ -125,13 +143,34 @@ TEST(JsonExport, PlainDecimalsGiveTheValuesOfTheCLibrary) {
   // Guards against the fast reading of plain decimals giving another value,
   // or another kind, than strtoll and strtod give.
   const std::vector<std::string> texts = {
-      "0", "-0", "000", "-000123", "123456789012345678", "-123456789012345678", "1234567890123456789",
-      "9223372036854775807", "9223372036854775808", "-9223372036854775808", "0.0", "-0.0", "1.50",
-      "0.30000000000000004441", "123456789012345678901234567890.5", "2.2250738585072011e-308", "4.9e-324",
-      "0.000000000000000000000000000001", "179769313486231570000000000000000000000000000000000000000000000000000"
+      "0",
+      "-0",
+      "000",
+      "-000123",
+      "123456789012345678",
+      "-123456789012345678",
+      "1234567890123456789",
+      "9223372036854775807",
+      "9223372036854775808",
+      "-9223372036854775808",
+      "0.0",
+      "-0.0",
+      "1.50",
+      "0.30000000000000004441",
+      "123456789012345678901234567890.5",
+      "2.2250738585072011e-308",
+      "4.9e-324",
+      "0.000000000000000000000000000001",
+      "179769313486231570000000000000000000000000000000000000000000000000000"
       "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
       "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-      "0000000000000000000000000000000000000000000000000000000000000.5", "1.", ".1", "-.1", "1.2.3", "--1", "-"};
+      "0000000000000000000000000000000000000000000000000000000000000.5",
+      "1.",
+      ".1",
+      "-.1",
+      "1.2.3",
+      "--1",
+      "-"};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const CsvTable table = tableOf({{text}});
@@ -143,13 +182,46 @@ TEST(JsonExport, IntegersCopiedAsTheyStandAndDecimalsReadByOneDivisionAreThePars
   // Guards against an integer text copied to the output that the parsers
   // would print otherwise, and against a decimal read as digits over a power
   // of ten rounding to another double than the parsers give.
-  const std::vector<std::string> texts = {
-      "0", "-0", "00", "-00", "007", "-007", "+5", " 5", "5 ", "10", "-10", "999999999999999999",
-      "-999999999999999999", "1000000000000000000", "9223372036854775807", "9223372036854775808",
-      "-9223372036854775808", "0.1", "0.3", "-0.3", "1.1", "2.675", "0.000", "-0.000", "100.0", "5.50",
-      "000.5", "900719925474099.2", "900719925474099.3", "-900719925474099.3", "9007199254740993.0",
-      "0.1234567890123456789", "1234567890123456789.5", "0.0000000000000000000001", "1.0000000000000000000001",
-      "123456789.0123456", "1.000000000000000000000", "4.35", "0.07", "33333333.33333333"};
+  const std::vector<std::string> texts = {"0",
+                                          "-0",
+                                          "00",
+                                          "-00",
+                                          "007",
+                                          "-007",
+                                          "+5",
+                                          " 5",
+                                          "5 ",
+                                          "10",
+                                          "-10",
+                                          "999999999999999999",
+                                          "-999999999999999999",
+                                          "1000000000000000000",
+                                          "9223372036854775807",
+                                          "9223372036854775808",
+                                          "-9223372036854775808",
+                                          "0.1",
+                                          "0.3",
+                                          "-0.3",
+                                          "1.1",
+                                          "2.675",
+                                          "0.000",
+                                          "-0.000",
+                                          "100.0",
+                                          "5.50",
+                                          "000.5",
+                                          "900719925474099.2",
+                                          "900719925474099.3",
+                                          "-900719925474099.3",
+                                          "9007199254740993.0",
+                                          "0.1234567890123456789",
+                                          "1234567890123456789.5",
+                                          "0.0000000000000000000001",
+                                          "1.0000000000000000000001",
+                                          "123456789.0123456",
+                                          "1.000000000000000000000",
+                                          "4.35",
+                                          "0.07",
+                                          "33333333.33333333"};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const CsvTable table = tableOf({{text, "-" + text}});
@@ -158,10 +230,36 @@ TEST(JsonExport, IntegersCopiedAsTheyStandAndDecimalsReadByOneDivisionAreThePars
 }
 
 TEST(JsonExport, MatchesTheLibrarysSerialisationOnGeneratedTables) {
-  const std::vector<std::string> alphabet = {
-      "a", "B", " ", "\"", "\\", "\n", "\t", std::string(1, '\0'), "\x1f", "\x7f", "\xC3\xA9", "\xE2\x82\xAC",
-      "\xF0\x9F\x98\x80", "\xC3", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xAF", "\xE0\x9F\xBF", "\x80", "0",
-      "7", "-", ".", "e", "x", "n", "i", "12", "3.5", "1e5"};
+  const std::vector<std::string> alphabet = {"a",
+                                             "B",
+                                             " ",
+                                             "\"",
+                                             "\\",
+                                             "\n",
+                                             "\t",
+                                             std::string(1, '\0'),
+                                             "\x1f",
+                                             "\x7f",
+                                             "\xC3\xA9",
+                                             "\xE2\x82\xAC",
+                                             "\xF0\x9F\x98\x80",
+                                             "\xC3",
+                                             "\xED\xA0\x80",
+                                             "\xF4\x90\x80\x80",
+                                             "\xC0\xAF",
+                                             "\xE0\x9F\xBF",
+                                             "\x80",
+                                             "0",
+                                             "7",
+                                             "-",
+                                             ".",
+                                             "e",
+                                             "x",
+                                             "n",
+                                             "i",
+                                             "12",
+                                             "3.5",
+                                             "1e5"};
   std::mt19937 random(2024);
   const auto text = [&](size_t maxPieces) {
     std::string out;

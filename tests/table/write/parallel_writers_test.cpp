@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "table/csv_table.h"
 #include "table/file_test_helpers.h"
 #include "table/many_threads.h"
-#include "table/csv_table.h"
 
 namespace {
 struct Written {
@@ -22,9 +22,25 @@ struct Written {
 
 // Cells that exercise quoting, doubling, line ends, digits and the encodings.
 std::string randomCell(std::mt19937& random) {
-  static const std::vector<std::string> pieces = {
-      "plain", "", "123", "-4.5", "1e3", "a,b", "say \"hi\"", "two\nlines", "cr\ronly", "tab\there", "semi;colon",
-      "caf\xC3\xA9", "\xE6\x9D\xB1\xE4\xBA\xAC", "\xE2\x82\xAC", "back\\slash", " padded ", "007", "null", "true"};
+  static const std::vector<std::string> pieces = {"plain",
+                                                  "",
+                                                  "123",
+                                                  "-4.5",
+                                                  "1e3",
+                                                  "a,b",
+                                                  "say \"hi\"",
+                                                  "two\nlines",
+                                                  "cr\ronly",
+                                                  "tab\there",
+                                                  "semi;colon",
+                                                  "caf\xC3\xA9",
+                                                  "\xE6\x9D\xB1\xE4\xBA\xAC",
+                                                  "\xE2\x82\xAC",
+                                                  "back\\slash",
+                                                  " padded ",
+                                                  "007",
+                                                  "null",
+                                                  "true"};
   std::string cell = pieces[random() % pieces.size()];
   if (random() % 4 == 0) cell += pieces[random() % pieces.size()];
   return cell;
@@ -86,9 +102,12 @@ TEST(ParallelWriters, CsvBytesAndProgressMatchTheOneThreadWriter) {
     int quoting;
   };
   const std::vector<Format> formats = {
-      {"UTF-8, comma, when needed", kEncodingUtf8, ',', 0},   {"UTF-8, tab, all fields", kEncodingUtf8, '\t', 1},
-      {"UTF-16LE, semicolon, strings", kEncodingUtf16Le, ';', 2}, {"UTF-16BE, pipe", kEncodingUtf16Be, '|', 0},
-      {"Latin-1, comma", kEncodingLatin1, ',', 0},            {"Windows 1252, colon", kEncodingWindows1252, ':', 2},
+      {"UTF-8, comma, when needed", kEncodingUtf8, ',', 0},
+      {"UTF-8, tab, all fields", kEncodingUtf8, '\t', 1},
+      {"UTF-16LE, semicolon, strings", kEncodingUtf16Le, ';', 2},
+      {"UTF-16BE, pipe", kEncodingUtf16Be, '|', 0},
+      {"Latin-1, comma", kEncodingLatin1, ',', 0},
+      {"Windows 1252, colon", kEncodingWindows1252, ':', 2},
   };
   struct Range {
     const char* name;
@@ -97,7 +116,7 @@ TEST(ParallelWriters, CsvBytesAndProgressMatchTheOneThreadWriter) {
     int lastRow;
   };
   const std::vector<Range> ranges = {
-      {"every row", false, -1, -1},    {"a middle range", false, 5, 2900},     {"from a row on", false, 100, -1},
+      {"every row", false, -1, -1},     {"a middle range", false, 5, 2900},  {"from a row on", false, 100, -1},
       {"past the end", false, 0, 3003}, {"flagged rows only", true, -1, -1}, {"one row", false, 7, 7},
   };
   CsvTable table = randomTable(3000, 5, 1);

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "table/file_test_helpers.h"
 #include "support/allocation_failure.h"
 #include "table/csv_table.h"
+#include "table/file_test_helpers.h"
 
 namespace {
 constexpr size_t kCellBytes = size_t(4) << 20;

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/support/document_test_support.h"
-#include "ui/support/modal_answer.h"
 #include "table/model_hooks.h"
 #include "text/platform.h"
 #include "ui/app/startup.h"
 #include "ui/app/themes.h"
+#include "ui/support/document_test_support.h"
+#include "ui/support/modal_answer.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ TEST(StartUp, MarksTheOnboardingOnlyForExactlyNo) {
 
 TEST(StartUp, AllowsTheUpdateCheckOnlyForExactlyYes) {
   PreferenceGuard guard(kStartKeys);
-  const std::vector<std::pair<std::string, bool>> cases = {{"yes", true}, {"Yes", false}, {"YES", false},
-                                                           {"no", false}, {"", false}};
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"yes", true}, {"Yes", false}, {"YES", false}, {"no", false}, {"", false}};
   for (const auto& [value, allowed] : cases) {
     OpenedWindows opened;
     appPreferences.set("updateCheckAllowed", value.c_str());

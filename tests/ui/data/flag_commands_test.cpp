@@ -64,13 +64,10 @@ TEST(FlagCommands, UnflagAndDeleteAnswers) {
       {"unflag, No", unflagRows, {1, 4}, press("No"), "Confirm", "Really unflag 2 row(s)?", false, 6},
       {"unflag, close box", unflagRows, {1}, closeBox, "Confirm", "Really unflag 1 row(s)?", false, 6},
       {"unflag, nothing flagged", unflagRows, {}, press("Okay"), "Info", "There are no flagged rows.", false, 6},
-      {"delete, Enter", deleteFlaggedRows, {1, 4}, pressEnter, "Confirm", "Really delete 2 flagged row(s)?", true,
-       4},
+      {"delete, Enter", deleteFlaggedRows, {1, 4}, pressEnter, "Confirm", "Really delete 2 flagged row(s)?", true, 4},
       {"delete, No", deleteFlaggedRows, {1, 4}, press("No"), "Confirm", "Really delete 2 flagged row(s)?", false, 6},
-      {"delete, close box", deleteFlaggedRows, {4}, closeBox, "Confirm", "Really delete 1 flagged row(s)?", false,
-       6},
-      {"delete, nothing flagged", deleteFlaggedRows, {}, press("Okay"), "Info", "There are no flagged rows.", false,
-       6},
+      {"delete, close box", deleteFlaggedRows, {4}, closeBox, "Confirm", "Really delete 1 flagged row(s)?", false, 6},
+      {"delete, nothing flagged", deleteFlaggedRows, {}, press("Okay"), "Info", "There are no flagged rows.", false, 6},
   };
   for (const Case& c : cases) {
     TestWindows opened;

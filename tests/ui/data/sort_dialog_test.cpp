@@ -45,8 +45,7 @@ struct Presets {
 Presets sortAnswering(int column, const DialogAnswer& answer) {
   Presets seen;
   ScriptedDialogs dialogs({[&](Fl_Window* d) {
-    seen = {d->label() ? d->label() : "", chosenItem(d, "Column: "), chosenItem(d, "Order: "),
-            chosenItem(d, "Type: ")};
+    seen = {d->label() ? d->label() : "", chosenItem(d, "Column: "), chosenItem(d, "Order: "), chosenItem(d, "Type: ")};
     answer(d);
   }});
   app.sortDialog(column);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/support/document_test_support.h"
-#include "ui/document/csv_menu.h"
 #include "ui/app/themes.h"
+#include "ui/document/csv_menu.h"
+#include "ui/support/document_test_support.h"
 #include "ui/widgets/widgets.h"
 
 TEST(DocumentWindow, SizeFollowsTheScreenWidth) {
@@ -90,10 +90,8 @@ TEST(DocumentWindow, ScopeTextDescribesTheSelection) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {"single cell", 2, 1, 2, 1, "Full Table"},
-      {"every cell", 0, 0, 4, 3, "Full Table"},
-      {"one whole column", 0, 1, 4, 1, "Column 'B'"},
-      {"several whole columns", 0, 0, 4, 2, "Columns 'A' > 'C'"},
+      {"single cell", 2, 1, 2, 1, "Full Table"},        {"every cell", 0, 0, 4, 3, "Full Table"},
+      {"one whole column", 0, 1, 4, 1, "Column 'B'"},   {"several whole columns", 0, 0, 4, 2, "Columns 'A' > 'C'"},
       {"a block", 0, 0, 1, 1, "Selection (A:1 > B:2)"},
   };
   for (const Case& c : cases) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/support/document_test_support.h"
 #include "ui/app/themes.h"
+#include "ui/support/document_test_support.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ TEST(GridDrawing, CellTextAlignmentAndCellsBeyondTheTable) {
     Fl_Align align;
   };
   const std::vector<Case> cases = {
-      {"12345", FL_ALIGN_RIGHT}, {"12.5", FL_ALIGN_LEFT}, {"-3", FL_ALIGN_LEFT}, {"12a", FL_ALIGN_LEFT},
-      {"@timestamp", FL_ALIGN_LEFT},
+      {"12345", FL_ALIGN_RIGHT}, {"12.5", FL_ALIGN_LEFT},       {"-3", FL_ALIGN_LEFT},
+      {"12a", FL_ALIGN_LEFT},    {"@timestamp", FL_ALIGN_LEFT},
   };
   for (const Case& c : cases) {
     g.table.setCell(c.text, 1, 1);
@@ -101,8 +101,12 @@ TEST(GridDrawing, HeaderLabelsAndPreviewColours) {
   };
   const std::vector<Case> cases = {
       {"first row", Fl_Table::CONTEXT_ROW_HEADER, 0, "1"},
-      {"row 1000 groups its digits with a hair space", Fl_Table::CONTEXT_ROW_HEADER, 999, "1\xE2\x80\x8A" "000"},
-      {"row 1234", Fl_Table::CONTEXT_ROW_HEADER, 1233, "1\xE2\x80\x8A" "234"},
+      {"row 1000 groups its digits with a hair space", Fl_Table::CONTEXT_ROW_HEADER, 999,
+       "1\xE2\x80\x8A"
+       "000"},
+      {"row 1234", Fl_Table::CONTEXT_ROW_HEADER, 1233,
+       "1\xE2\x80\x8A"
+       "234"},
       {"column letters", Fl_Table::CONTEXT_COL_HEADER, 2, "C"},
   };
   for (const Case& c : cases) {

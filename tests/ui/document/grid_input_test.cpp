@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "table/model_hooks.h"
 #include "ui/support/dialog_widgets.h"
 #include "ui/support/document_test_support.h"
 #include "ui/support/focused_grid.h"
 #include "ui/support/saving_test_support.h"
-#include "table/model_hooks.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ class GridInput : public FocusedGrid {
 TEST_F(GridInput, TabMovesThroughTheCellsWithTheEditor) {
   struct Case {
     const char* name;
-    int row, col;   // selected cell
-    int editCol;    // column the editor was last opened in
+    int row, col;  // selected cell
+    int editCol;   // column the editor was last opened in
     bool shift;
     int toRow, toCol;
   };

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "ui/app/themes.h"
 #include "ui/support/rendered_window.h"
 #include "ui/support/saving_test_support.h"
-#include "ui/app/themes.h"
 
 namespace {
 
 struct CellPicture {
-  int textPixels = 0;  // pixels of the text area in neither background nor border colour
+  int textPixels = 0;   // pixels of the text area in neither background nor border colour
   bool marked = false;  // the mark for text that does not fit
 };
 
@@ -71,7 +71,8 @@ TEST(GridLongCells, TextThatDoesNotFitShowsItsStartAndTheMark) {
       {"five thousand letters", std::string(5000, 'x'), true},
       {"two hundred thousand letters", std::string(200000, 'w'), true},
       {"six thousand digits, aligned right", std::string(6000, '7'), true},
-      {"five thousand two-byte letters", [] {
+      {"five thousand two-byte letters",
+       [] {
          std::string text;
          for (int i = 0; i < 5000; ++i) text += "\xC3\xA9";
          return text;

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/support/document_test_support.h"
 #include "ui/document/csv_menu.h"
 #include "ui/document/menu_items.h"
+#include "ui/support/document_test_support.h"
 
 namespace {
-
 
 bool marked(CsvMenu* bar, const char* path) {
   const Fl_Menu_Item* item = itemAt(bar, path);

@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "ui/support/opening_support.h"
 #include "ui/document/csv_menu.h"
 #include "ui/document/menu_items.h"
+#include "ui/support/opening_support.h"
 
 namespace {
 
 // Items whose commands are not built yet: none any more.
 const std::set<std::string> kLaterItems = {};
-
 
 // Every dialog a command opens is closed by its close box.
 std::vector<DialogAnswer> closeEverything() { return std::vector<DialogAnswer>(8, closeBox); }

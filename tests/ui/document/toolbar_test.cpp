@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "table/csv_definition.h"
+#include "ui/app/themes.h"
 #include "ui/support/opening_support.h"
 #include "ui/support/rendered_window.h"
 #include "ui/support/table_command_support.h"
-#include "table/csv_definition.h"
-#include "ui/app/themes.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
@@ -54,66 +54,90 @@ void pickSemicolonAndConfirm(Fl_Window* dialog) {
 
 const std::vector<ToolbarCase>& toolbarCases() {
   static const std::vector<ToolbarCase> cases = {
-      {"Open file asks for a file to open", "Open file", {},
+      {"Open file asks for a file to open",
+       "Open file",
+       {},
        [](CsvWindow&, const ScriptedChooser& chooser, const ScriptedDialogs&) {
          ASSERT_EQ(chooser.calls().size(), 1u);
          EXPECT_EQ(chooser.calls()[0].kind, FileChooserKind::kOpenFile);
        }},
-      {"Save file asks where a window without a file goes", "Save file", {},
+      {"Save file asks where a window without a file goes",
+       "Save file",
+       {},
        [](CsvWindow&, const ScriptedChooser& chooser, const ScriptedDialogs&) {
          ASSERT_EQ(chooser.calls().size(), 1u);
          EXPECT_EQ(chooser.calls()[0].kind, FileChooserKind::kSaveFile);
        }},
-      {"Save file as asks for a name", "Save file as ...", {},
+      {"Save file as asks for a name",
+       "Save file as ...",
+       {},
        [](CsvWindow&, const ScriptedChooser& chooser, const ScriptedDialogs&) {
          ASSERT_EQ(chooser.calls().size(), 1u);
          EXPECT_EQ(chooser.calls()[0].kind, FileChooserKind::kSaveFile);
        }},
-      {"Information shows the CSV information window", "Information", {closeBox},
+      {"Information shows the CSV information window",
+       "Information",
+       {closeBox},
        [](CsvWindow&, const ScriptedChooser&, const ScriptedDialogs& dialogs) {
          ASSERT_EQ(dialogs.seen.size(), 1u);
          EXPECT_EQ(dialogs.seen[0].title, "CSV Information");
        }},
-      {"the format button sets the CSV properties", "UTF-8\nCOMMA", {pickSemicolonAndConfirm},
+      {"the format button sets the CSV properties",
+       "UTF-8\nCOMMA",
+       {pickSemicolonAndConfirm},
        [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs& dialogs) {
          ASSERT_EQ(dialogs.seen.size(), 1u);
          EXPECT_EQ(dialogs.seen[0].title, "Choose CSV Type");
          EXPECT_EQ(record.table->getDefinition().delimiter, ';');
          EXPECT_STREQ(record.formatButton->label(), "UTF-8\nSEMI");
        }},
-      {"Add Column Left adds a column", "Add Column Left", {},
+      {"Add Column Left adds a column",
+       "Add Column Left",
+       {},
        [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs&) {
          EXPECT_EQ(record.table->columnCount(), 3);
          EXPECT_EQ(record.table->getCell(0, 1), "name");
        }},
-      {"Add Column Right adds a column", "Add Column Right", {},
+      {"Add Column Right adds a column",
+       "Add Column Right",
+       {},
        [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs&) {
          EXPECT_EQ(record.table->columnCount(), 3);
          EXPECT_EQ(record.table->getCell(0, 2), "city");
        }},
-      {"Add Row Above adds a row", "Add Row Above", {},
+      {"Add Row Above adds a row",
+       "Add Row Above",
+       {},
        [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs&) {
          EXPECT_EQ(record.table->rowCount(), 4);
          EXPECT_EQ(record.table->getCell(1, 0), "name");
        }},
-      {"Add Row Below adds a row", "Add Row Below", {},
+      {"Add Row Below adds a row",
+       "Add Row Below",
+       {},
        [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs&) {
          EXPECT_EQ(record.table->rowCount(), 4);
          EXPECT_EQ(record.table->getCell(2, 0), "Anna");
        }},
-      {"Delete Column(s) deletes after the question", "Delete Column(s)", {press("Yes")},
+      {"Delete Column(s) deletes after the question",
+       "Delete Column(s)",
+       {press("Yes")},
        [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs& dialogs) {
          EXPECT_EQ(dialogs.seen.size(), 1u);
          EXPECT_EQ(record.table->columnCount(), 1);
          EXPECT_EQ(record.table->getCell(0, 0), "city");
        }},
-      {"Delete Row(s) deletes after the question", "Delete Row(s)", {press("Yes")},
+      {"Delete Row(s) deletes after the question",
+       "Delete Row(s)",
+       {press("Yes")},
        [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs& dialogs) {
          EXPECT_EQ(dialogs.seen.size(), 1u);
          EXPECT_EQ(record.table->rowCount(), 2);
          EXPECT_EQ(record.table->getCell(0, 0), "Anna");
        }},
-      {"the Header toggle switches the header row", "Header", {},
+      {"the Header toggle switches the header row",
+       "Header",
+       {},
        [](CsvWindow& record, const ScriptedChooser&, const ScriptedDialogs&) {
          EXPECT_TRUE(record.table->hasHeaderRow());
          EXPECT_TRUE(headerToggleOn(record));
@@ -180,9 +204,7 @@ TEST(Toolbar, HeaderToggleFollowsTheTableBothWays) {
   EXPECT_FALSE(headerToggleOn(record)) << "and the toggle says so";
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(Toolbar, EveryFormatLabelFitsItsButton) {
   // Guards against a format button narrower than "UTF-16LE", which it cut.

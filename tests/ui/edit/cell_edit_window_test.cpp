@@ -63,8 +63,8 @@ TEST(EditCellWindow, AnswersDecideWhetherTheCellChanges) {
          press("Save")(d);
        },
        "one\ntwo\nthree", true},
-      {"saving the text unchanged still counts as an edit", "same",
-       [](Fl_Window* d) { press("Save")(d); }, "same", true},
+      {"saving the text unchanged still counts as an edit", "same", [](Fl_Window* d) { press("Save")(d); }, "same",
+       true},
       {"the close box keeps the cell", "old",
        [](Fl_Window* d) {
          setEditorText(d, "dropped");

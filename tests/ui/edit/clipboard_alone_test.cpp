@@ -83,20 +83,41 @@ TEST(Paste, AnotherProgramsTextGoesIntoCells) {
     std::string undo;
   };
   const std::vector<Case> cases = {
-      {"plain paste fills only the top-left cell", "hello", Command::kPaste,
-       {{"a", "hello", "c"}, {"d", "e", "f"}}, "Paste cell"},
-      {"paste into selection fills every selected cell", "hello", Command::kPasteIntoSelection,
-       {{"a", "hello", "hello"}, {"d", "hello", "hello"}}, "Fill"},
-      {"two lines without the delimiter stay one cell", "x\ny", Command::kPaste,
-       {{"a", "x\ny", "c"}, {"d", "e", "f"}}, "Paste cell"},
-      {"another delimiter's text stays one cell", "1;2", Command::kPaste, {{"a", "1;2", "c"}, {"d", "e", "f"}},
+      {"plain paste fills only the top-left cell",
+       "hello",
+       Command::kPaste,
+       {{"a", "hello", "c"}, {"d", "e", "f"}},
        "Paste cell"},
-      {"CR LF from another program arrives as LF", "x\r\ny", Command::kPaste,
-       {{"a", "x\ny", "c"}, {"d", "e", "f"}}, "Paste cell"},
-      {"into selection the delimiter and line breaks stay", "1,2\n3", Command::kPasteIntoSelection,
-       {{"a", "1,2\n3", "1,2\n3"}, {"d", "1,2\n3", "1,2\n3"}}, "Fill"},
-      {"text with the delimiter is read as CSV", "1,2\n3,4\n", Command::kPaste,
-       {{"a", "1", "2"}, {"d", "3", "4"}}, "Paste"},
+      {"paste into selection fills every selected cell",
+       "hello",
+       Command::kPasteIntoSelection,
+       {{"a", "hello", "hello"}, {"d", "hello", "hello"}},
+       "Fill"},
+      {"two lines without the delimiter stay one cell",
+       "x\ny",
+       Command::kPaste,
+       {{"a", "x\ny", "c"}, {"d", "e", "f"}},
+       "Paste cell"},
+      {"another delimiter's text stays one cell",
+       "1;2",
+       Command::kPaste,
+       {{"a", "1;2", "c"}, {"d", "e", "f"}},
+       "Paste cell"},
+      {"CR LF from another program arrives as LF",
+       "x\r\ny",
+       Command::kPaste,
+       {{"a", "x\ny", "c"}, {"d", "e", "f"}},
+       "Paste cell"},
+      {"into selection the delimiter and line breaks stay",
+       "1,2\n3",
+       Command::kPasteIntoSelection,
+       {{"a", "1,2\n3", "1,2\n3"}, {"d", "1,2\n3", "1,2\n3"}},
+       "Fill"},
+      {"text with the delimiter is read as CSV",
+       "1,2\n3,4\n",
+       Command::kPaste,
+       {{"a", "1", "2"}, {"d", "3", "4"}},
+       "Paste"},
   };
   for (const Case& c : cases) {
     TestWindows opened;
@@ -119,7 +140,9 @@ TEST(Paste, InvalidUtf8FromAnotherProgramIsRepairedBeforeItEntersACell) {
   const std::vector<Case> cases = {
       {"an overlong sequence", "Q\xC0\xACR"},
       // Guards against the row store's field separator entering a cell, where it would split it.
-      {"the field separator byte", "a\xFA" "b"},
+      {"the field separator byte",
+       "a\xFA"
+       "b"},
   };
   for (const Case& c : cases) {
     TestWindows opened;

@@ -18,8 +18,15 @@ TEST(ClipboardText, CellTextHasLfLineEndsAndValidUtf8) {
       {"CR CR LF keeps the first CR", "a\r\r\nb", "a\r\nb"},
       {"a CR at the end stays", "a\r", "a\r"},
       {"valid UTF-8 stays", "Zo\xC3\xAB", "Zo\xC3\xAB"},
-      {"an overlong sequence is repaired", "Q\xC0\xAC" "R", "Q\xEF\xBF\xBDR"},
-      {"the field separator byte is repaired", "a\xFA" "b", "a\xEF\xBF\xBD" "b"},
+      {"an overlong sequence is repaired",
+       "Q\xC0\xAC"
+       "R",
+       "Q\xEF\xBF\xBDR"},
+      {"the field separator byte is repaired",
+       "a\xFA"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
       {"NUL bytes stay", std::string("a\0b", 3), std::string("a\0b", 3)},
   };
   for (const Case& c : cases) EXPECT_EQ(cellTextOf(c.clipboard), c.cell) << c.name;

@@ -84,8 +84,10 @@ TEST(SplitColumn, SplitsAtTheFirstSeparatorOrLeavesTheTable) {
       {"Enter with the focus on Cancel", fillThen(" ", "Column: ", -1, enterOn("Cancel")), split, true},
       {"Enter given to the window", fillThen(" ", "Column: ", -1, pressEnter), split, true},
       {"another column", fillThen("", "Column: ", 1, press("Split")), {}, false},
-      {"a separator of several bytes", fillThen("e t", "Column: ", -1, press("Split")),
-       {{"on", "wo", "x"}, {"a b c", "", "y"}, {"single", "", "z"}, {"", "", "w"}}, true},
+      {"a separator of several bytes",
+       fillThen("e t", "Column: ", -1, press("Split")),
+       {{"on", "wo", "x"}, {"a b c", "", "y"}, {"single", "", "z"}, {"", "", "w"}},
+       true},
       {"Cancel", fillThen(" ", "Column: ", -1, press("Cancel")), kWords, false},
       {"the close box", fillThen(" ", "Column: ", -1, closeBox), kWords, false},
       {"Escape", fillThen(" ", "Column: ", -1, [](Fl_Window* d) { pressKey(d, FL_Escape); }), kWords, false},
@@ -95,9 +97,9 @@ TEST(SplitColumn, SplitsAtTheFirstSeparatorOrLeavesTheTable) {
     TestWindows opened;
     CsvWindow& record = documentWith(opened, kWords, {1, 0, 2, 0});
     const bool empty = c.after.empty();
-    const Seen seen = runAnswering(&CsvApplication::splitColumnDialog, "Column: ",
-                                   empty ? std::vector<DialogAnswer>{c.answer, press("Okay")}
-                                         : std::vector<DialogAnswer>{c.answer});
+    const Seen seen = runAnswering(
+        &CsvApplication::splitColumnDialog,
+        "Column: ", empty ? std::vector<DialogAnswer>{c.answer, press("Okay")} : std::vector<DialogAnswer>{c.answer});
     EXPECT_EQ(seen.titles[0], "Split Column") << c.name;
     EXPECT_EQ(seen.preset, 0) << c.name << ": the selected column";
     EXPECT_EQ(seen.items, (std::vector<std::string>{"A", "B"})) << c.name;
@@ -118,8 +120,8 @@ TEST(SplitColumn, AnEmptySeparatorSaysWhyNothingIsSplit) {
   CsvWindow& record = opened.open();
   fillTable(record, kWords);
   app.lastSplitSeparator = ",";
-  const Seen seen =
-      runAnswering(&CsvApplication::splitColumnDialog, "Column: ", {fillThen("", "", -1, press("Split")), press("Okay")});
+  const Seen seen = runAnswering(&CsvApplication::splitColumnDialog,
+                                 "Column: ", {fillThen("", "", -1, press("Split")), press("Okay")});
   EXPECT_EQ(seen.titles, (std::vector<std::string>{"Split Column", "Warning"}));
   EXPECT_EQ(tableRows(*record.table), kWords);
   EXPECT_FALSE(record.isModified());
@@ -134,7 +136,8 @@ TEST(SplitColumn, TheNextDialogShowsTheLastConfirmedSeparator) {
   std::vector<std::string> shown;
   for (const auto& [text, end] : std::vector<std::pair<std::string, DialogAnswer>>{
            {" ", press("Split")}, {";", press("Cancel")}, {"|", closeBox}, {"", closeBox}}) {
-    shown.push_back(runAnswering(&CsvApplication::splitColumnDialog, "Column: ", {fillThen(text, "", -1, end)}).inputText);
+    shown.push_back(
+        runAnswering(&CsvApplication::splitColumnDialog, "Column: ", {fillThen(text, "", -1, end)}).inputText);
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"", " ", " ", " "}));
 }
@@ -156,9 +159,12 @@ TEST(SplitColumn, TheNewColumnGetsAnEmptyHeaderName) {
 TEST(SplitColumn, ASeparatorThatIsNotUtf8CannotCutACharacter) {
   TestWindows opened;
   CsvWindow& record = opened.open();
-  fillTable(record, {{"a\xC2\xA9" "b"}});
+  fillTable(record, {{"a\xC2\xA9"
+                      "b"}});
   runAnswering(&CsvApplication::splitColumnDialog, "Column: ", {fillThen("\xA9", "", -1, press("Split"))});
-  EXPECT_EQ(record.table->getRowCells(0), (std::vector<std::string>{"a\xC2\xA9" "b", ""}));
+  EXPECT_EQ(record.table->getRowCells(0), (std::vector<std::string>{"a\xC2\xA9"
+                                                                    "b",
+                                                                    ""}));
 }
 
 TEST(MergeColumns, JoinsNeighboursWithTheGlueOrLeavesTheTable) {
@@ -172,7 +178,10 @@ TEST(MergeColumns, JoinsNeighboursWithTheGlueOrLeavesTheTable) {
   const Rows table = {{"a", "b", "c"}, {"d", "", "f"}};
   const std::vector<Case> cases = {
       {"the first pair with a glue", 0, 0, fillThen("-", "", -1, press("Merge")), {{"a-b", "c"}, {"d-", "f"}}},
-      {"the last column selected presets the last pair", 2, 1, fillThen("+", "", -1, pressEnter),
+      {"the last column selected presets the last pair",
+       2,
+       1,
+       fillThen("+", "", -1, pressEnter),
        {{"a", "b+c"}, {"d", "+f"}}},
       {"Enter in the input", 1, 1, fillThen("", "", -1, enterOn(nullptr)), {{"a", "bc"}, {"d", "f"}}},
       {"another pair", 1, 1, fillThen(" & ", "Columns: ", 0, press("Merge")), {{"a & b", "c"}, {"d & ", "f"}}},
@@ -236,8 +245,8 @@ TEST(ColumnDialogs, TheWindowCurrentAtTheStartChanges) {
                    app.setCurrentWindow(opened.indexOf(second));
                    fillThen(" ", "", -1, press(merge ? "Merge" : "Split"))(d);
                  }});
-    EXPECT_EQ(first.table->getRowCells(0), merge ? (std::vector<std::string>{"a b c"})
-                                                  : (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(first.table->getRowCells(0),
+              merge ? (std::vector<std::string>{"a b c"}) : (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_TRUE(first.isModified());
     EXPECT_EQ(second.table->getRowCells(0), (std::vector<std::string>{"a b", "c"}));
     EXPECT_FALSE(second.canUndo());
@@ -277,7 +286,7 @@ TEST(ColumnDialogs, TheMenuItemsOpenThem) {
     ScriptedDialogs dialogs({closeBox});
     record.menu()->picked(itemAt(record.menu(), path));
     ASSERT_EQ(dialogs.seen.size(), 1u) << path;
-    EXPECT_EQ(dialogs.seen[0].title, std::string(path).find("Split") != std::string::npos ? "Split Column"
-                                                                                            : "Merge Columns");
+    EXPECT_EQ(dialogs.seen[0].title,
+              std::string(path).find("Split") != std::string::npos ? "Split Column" : "Merge Columns");
   }
 }

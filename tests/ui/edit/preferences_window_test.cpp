@@ -40,18 +40,19 @@ TEST(PreferencesWindow, TheConsentBoxWritesYesAndNoAtOnce) {
     app.setUpdateCheckAllowed(false);
     std::vector<std::string> steps;
     bool tickedAtOpening = true;
-    const bool ended = answerModal([] { showPreferencesWindow(nullptr, nullptr); },
-                                   [&](Fl_Window* window) {
-                                     EXPECT_STREQ(window->label(), "Quillset Preferences");
-                                     auto* box = findChild<Fl_Check_Button>(window, " Regularly check for updates");
-                                     if (box == nullptr) return window->hide();
-                                     tickedAtOpening = box->value() != 0;
-                                     tick(box, true);
-                                     steps.push_back(std::string(app.updatesAllowed ? "on " : "off ") + consentInTheFile());
-                                     tick(box, false);
-                                     steps.push_back(std::string(app.updatesAllowed ? "on " : "off ") + consentInTheFile());
-                                     c.close(window);
-                                   });
+    const bool ended =
+        answerModal([] { showPreferencesWindow(nullptr, nullptr); },
+                    [&](Fl_Window* window) {
+                      EXPECT_STREQ(window->label(), "Quillset Preferences");
+                      auto* box = findChild<Fl_Check_Button>(window, " Regularly check for updates");
+                      if (box == nullptr) return window->hide();
+                      tickedAtOpening = box->value() != 0;
+                      tick(box, true);
+                      steps.push_back(std::string(app.updatesAllowed ? "on " : "off ") + consentInTheFile());
+                      tick(box, false);
+                      steps.push_back(std::string(app.updatesAllowed ? "on " : "off ") + consentInTheFile());
+                      c.close(window);
+                    });
     EXPECT_TRUE(ended) << c.name << " did not close the window";
     EXPECT_FALSE(tickedAtOpening) << c.name;
     EXPECT_EQ(steps, (std::vector<std::string>{"on yes", "off no"})) << c.name;

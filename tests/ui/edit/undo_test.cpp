@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/support/saving_test_support.h"
 #include "table/file_test_helpers.h"
 #include "ui/document/csv_menu.h"
-#include "ui/view/header_row_switch.h"
 #include "ui/edit/undo_history.h"
+#include "ui/support/saving_test_support.h"
+#include "ui/view/header_row_switch.h"
 
 namespace {
 
@@ -265,11 +265,14 @@ TEST(UndoHistory, ProcessingWindowShowsOnlyForMoreThan10000Rows) {
       bool shown = false;
       std::string label;
     } seen;
-    Fl::add_timeout(0.0, [](void* data) {
-      auto* s = static_cast<Seen*>(data);
-      s->shown = app.processingWindow->shown();
-      s->label = app.processingLabel->label() ? app.processingLabel->label() : "";
-    }, &seen);
+    Fl::add_timeout(
+        0.0,
+        [](void* data) {
+          auto* s = static_cast<Seen*>(data);
+          s->shown = app.processingWindow->shown();
+          s->label = app.processingLabel->label() ? app.processingLabel->label() : "";
+        },
+        &seen);
     undoCB(nullptr, nullptr);
     EXPECT_EQ(seen.shown, c.shown) << c.rows << " rows";
     if (c.shown) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/support/opening_support.h"
-#include "ui/file/file_records.h"
 #include "ui/app/preferences.h"
+#include "ui/file/file_records.h"
+#include "ui/support/opening_support.h"
 
 namespace {
 
@@ -225,9 +225,8 @@ TEST(Quitting, EachSaveQuestionShowsItsWindowInFrontAndCurrent) {
   app.quit();
   ASSERT_EQ(dialogs.texts(), (std::vector<std::string>{kSaveQuestion, kSaveQuestion, kSaveQuestion}));
   std::vector<const CsvWindow*> asked = documents;
-  std::sort(asked.begin(), asked.end(), [&](const CsvWindow* a, const CsvWindow* b) {
-    return opened.indexOf(*a) < opened.indexOf(*b);
-  });
+  std::sort(asked.begin(), asked.end(),
+            [&](const CsvWindow* a, const CsvWindow* b) { return opened.indexOf(*a) < opened.indexOf(*b); });
   for (size_t i = 0; i < asked.size(); ++i) {
     EXPECT_EQ(inFront[i], asked[i]) << "question " << i << " about " << asked[i]->title;
     EXPECT_EQ(current[i], opened.indexOf(*asked[i])) << "question " << i;

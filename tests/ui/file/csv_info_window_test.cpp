@@ -86,13 +86,21 @@ TEST(CsvInformationPage, ShowsEachFigure) {
     std::vector<std::string> expectedParts;
   };
   const std::vector<Case> cases = {
-      {"markup in the path is escaped", "/tmp/a&b/<x>\"y\".csv", 1, 1, definitionOf(1, ','),
+      {"markup in the path is escaped",
+       "/tmp/a&b/<x>\"y\".csv",
+       1,
+       1,
+       definitionOf(1, ','),
        {"<br>/tmp/a&amp;b/&lt;x&gt;&quot;y&quot;.csv<h2>"}},
       {"no grouping in large counts", "big.csv", 1234567, 1, definitionOf(1, ','), {"Rows: 1234567<br>"}},
       {"unknown delimiter", "f", 1, 1, definitionOf(1, ' '), {"Separator: undef<br>"}},
       {"no encoding", "f", 1, 1, definitionOf(0, '|'), {"Encoding: NONE<br>", "Separator: PIPE<br>"}},
       {"UTF-16LE and tab", "f", 1, 1, definitionOf(2, '\t'), {"Encoding: UTF-16LE<br>", "Separator: TAB<br>"}},
-      {"no flags", "f", 2, 7, definitionOf(6, '*'),
+      {"no flags",
+       "f",
+       2,
+       7,
+       definitionOf(6, '*'),
        {"Columns: 7<br>", "Flagged Rows: 0<h2>", "Encoding: Latin-1<br>", "Separator: ASTER<br>"}},
   };
   for (const Case& c : cases) {
@@ -132,8 +140,7 @@ TEST(CsvInformationWindow, ShowsTheCurrentDocumentUntilClosed) {
     EXPECT_TRUE(shown.modal) << c.name;
     EXPECT_NE(shown.page.find("<h2>File</h2><br>" + fileText + "<h2>"), std::string::npos) << c.name << shown.page;
     EXPECT_NE(shown.page.find("Rows: 5<br>Columns: 4<br>Flagged Rows: 2"), std::string::npos) << c.name;
-    EXPECT_NE(shown.page.find("Encoding: UTF-8<br>Separator: COMMA<br>Enclosed: &quot;"), std::string::npos)
-        << c.name;
+    EXPECT_NE(shown.page.find("Encoding: UTF-8<br>Separator: COMMA<br>Enclosed: &quot;"), std::string::npos) << c.name;
   }
 }
 

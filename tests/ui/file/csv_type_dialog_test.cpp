@@ -214,12 +214,9 @@ TEST(CsvTypeDialog, ButtonAndEnterConfirmTheCloseBoxCancels) {
     bool cancelled;
   };
   const std::vector<Case> cases = {
-      {"button, preview form", true, confirmByButton, false},
-      {"button, small form", false, confirmByButton, false},
-      {"Enter, preview form", true, confirmByEnter, false},
-      {"Enter, small form", false, confirmByEnter, false},
-      {"close box, preview form", true, closeByBox, true},
-      {"close box, small form", false, closeByBox, true},
+      {"button, preview form", true, confirmByButton, false}, {"button, small form", false, confirmByButton, false},
+      {"Enter, preview form", true, confirmByEnter, false},   {"Enter, small form", false, confirmByEnter, false},
+      {"close box, preview form", true, closeByBox, true},    {"close box, small form", false, closeByBox, true},
   };
   for (const Case& c : cases) {
     std::istringstream text("a|b\n");
@@ -304,20 +301,31 @@ TEST(CsvTypeDialog, PreviewShowsTheFirstRecordsAsTheChoicesReadThem) {
   const std::string mixed = "a;b,c\td|e\n";
   const std::vector<Case> cases = {
       {"first 20 of 100 records", numberedRecords(100), definitionOf(1, ','), nullptr, firstTwenty},
-      {"short records padded to the widest", "a,b\nc,d\ne,f,g,h\ni\n", definitionOf(1, ','), nullptr,
+      {"short records padded to the widest",
+       "a,b\nc,d\ne,f,g,h\ni\n",
+       definitionOf(1, ','),
+       nullptr,
        {{"a", "b", "", ""}, {"c", "d", "", ""}, {"e", "f", "g", "h"}, {"i", "", "", ""}}},
       {"empty text", "", definitionOf(1, ','), nullptr, {}},
       {"as guessed: comma", mixed, definitionOf(1, ','), nullptr, {{"a;b", "c\td|e"}}},
-      {"Semicolon", mixed, definitionOf(1, ','), [](TypeDialog& d) { pick(d.delimiter, 1); },
-       {{"a", "b,c\td|e"}}},
+      {"Semicolon", mixed, definitionOf(1, ','), [](TypeDialog& d) { pick(d.delimiter, 1); }, {{"a", "b,c\td|e"}}},
       {"Tab", mixed, definitionOf(1, ','), [](TypeDialog& d) { pick(d.delimiter, 2); }, {{"a;b,c", "d|e"}}},
       {"Pipe", mixed, definitionOf(1, ','), [](TypeDialog& d) { pick(d.delimiter, 3); }, {{"a;b,c\td", "e"}}},
-      {"Backslash escape", "\"a\\\"b\",c\n", definitionOf(1, ','),
-       [](TypeDialog& d) { pick(d.escape, 1); }, {{"a\"b", "c"}}},
-      {"Latin 1", "\xE9t\xE9,x\n", definitionOf(1, ','), [](TypeDialog& d) { pick(d.encoding, 2); },
+      {"Backslash escape",
+       "\"a\\\"b\",c\n",
+       definitionOf(1, ','),
+       [](TypeDialog& d) { pick(d.escape, 1); },
+       {{"a\"b", "c"}}},
+      {"Latin 1",
+       "\xE9t\xE9,x\n",
+       definitionOf(1, ','),
+       [](TypeDialog& d) { pick(d.encoding, 2); },
        {{"\xC3\xA9t\xC3\xA9", "x"}}},
-      {"Choose ... keeps the last encoding", "\xE9,x\n", definitionOf(6, ','),
-       [](TypeDialog& d) { pick(d.encoding, 0); }, {{"\xC3\xA9", "x"}}},
+      {"Choose ... keeps the last encoding",
+       "\xE9,x\n",
+       definitionOf(6, ','),
+       [](TypeDialog& d) { pick(d.encoding, 0); },
+       {{"\xC3\xA9", "x"}}},
   };
   for (const Case& c : cases) {
     std::istringstream stream(c.text);
@@ -466,8 +474,7 @@ TEST(CsvTypeDialog, ItemsShowTheirTextsLiterally) {
   });
   EXPECT_EQ(encodings,
             (std::vector<std::string>{"Choose ...", "UTF-8", "Latin 1", "Windows 1252", "UTF-16LE", "UTF-16BE"}));
-  EXPECT_EQ(delimiters, (std::vector<std::string>{"Comma ,", "Semicolon ;", "Tab", "Pipe |", "Colon :",
-                                                  "Asterisk *"}));
+  EXPECT_EQ(delimiters, (std::vector<std::string>{"Comma ,", "Semicolon ;", "Tab", "Pipe |", "Colon :", "Asterisk *"}));
   EXPECT_EQ(escapes, (std::vector<std::string>{"\" Quote", "\\ Backslash"}));
   EXPECT_EQ(quotes, (std::vector<std::string>{"Only when needed", "On all fields", "Around all strings"}));
 }

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "ui/app/preferences.h"
+#include "ui/file/file_records.h"
 #include "ui/support/opening_support.h"
 #include "ui/view/column_arrangement.h"
-#include "ui/file/file_records.h"
 #include "ui/view/header_row_switch.h"
-#include "ui/app/preferences.h"
 
 namespace {
 
@@ -54,9 +54,11 @@ TEST(FileRecordKey, IsTheFnv1aHashOfThePathBytes) {
 }
 
 TEST(FileRecordText, IsCompactWithItsKeysInOrder) {
-  EXPECT_EQ(fileRecordText("C:\\data\\\"q\".csv", 4242, true, {80, 150}),
-            "{\"col-widths\":[80,150],\"header-set\":true,\"path\":\"C:\\\\data\\\\\\\"q\\\".csv\",\"timestamp\":\"4242\"}");
-  EXPECT_EQ(fileRecordText("", 0, false, {}), "{\"col-widths\":[],\"header-set\":false,\"path\":\"\",\"timestamp\":\"0\"}");
+  EXPECT_EQ(
+      fileRecordText("C:\\data\\\"q\".csv", 4242, true, {80, 150}),
+      "{\"col-widths\":[80,150],\"header-set\":true,\"path\":\"C:\\\\data\\\\\\\"q\\\".csv\",\"timestamp\":\"4242\"}");
+  EXPECT_EQ(fileRecordText("", 0, false, {}),
+            "{\"col-widths\":[],\"header-set\":false,\"path\":\"\",\"timestamp\":\"0\"}");
   EXPECT_EQ(fileRecordText("/x/\xC3\xA9t\xC3\xA9.csv", 1, false, {1}),
             "{\"col-widths\":[1],\"header-set\":false,\"path\":\"/x/\xC3\xA9t\xC3\xA9.csv\",\"timestamp\":\"1\"}");
 }
@@ -273,7 +275,8 @@ TEST(ColumnArrangement, MeanLengthsAgreeWithTheTableStatistics) {
   for (int sample : {0, 1, 2, 3, 10}) {
     const std::vector<int> means = columnMeanLengths(table, sample);
     for (int col = 0; col < 4; ++col) {
-      EXPECT_EQ(means[static_cast<size_t>(col)], table.columnTextStats(col, sample)) << "sample " << sample << " col " << col;
+      EXPECT_EQ(means[static_cast<size_t>(col)], table.columnTextStats(col, sample))
+          << "sample " << sample << " col " << col;
     }
   }
 }

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "support/read_failure_shim.h"
-#include "ui/support/opening_support.h"
 #include "table/csv_definition.h"
 #include "table/read/format_guess.h"
 #include "text/encoding.h"
 #include "text/text_helpers.h"
 #include "ui/file/csv_type_dialog.h"
+#include "ui/support/opening_support.h"
 
 namespace {
 
@@ -47,8 +47,9 @@ struct WindowState {
 };
 
 WindowState stateOf(const CsvWindow& record) {
-  return {record.title,         record.filePath(),       record.statusText,      cellsOf(*record.table),
-          record.table->hasHeaderRow(), record.grid->rows(), record.grid->cols()};
+  return {
+      record.title,        record.filePath(),  record.statusText, cellsOf(*record.table), record.table->hasHeaderRow(),
+      record.grid->rows(), record.grid->cols()};
 }
 
 void expectSameState(const WindowState& before, const CsvWindow& record, const std::string& name) {
@@ -104,7 +105,8 @@ TEST(Opening, EachEncodingAndDelimiterOpensWithoutAsking) {
       EXPECT_EQ(record.grid->cols(), 3) << name;
       EXPECT_EQ(record.title, fileNameOf(path)) << name;
       EXPECT_EQ(record.statusText.rfind("File " + fileNameOf(path) + " opened in ", 0), 0u) << record.statusText;
-      EXPECT_EQ(std::string(record.formatButton->label()), encodingName(encoding.code) + "\n" + delimiterName(delimiter))
+      EXPECT_EQ(std::string(record.formatButton->label()),
+                encodingName(encoding.code) + "\n" + delimiterName(delimiter))
           << name;
       EXPECT_TRUE(record.hasContent()) << name;
       EXPECT_EQ(app.workDir, folder.path()) << name;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/support/opening_support.h"
 #include "ui/document/csv_menu.h"
+#include "ui/support/opening_support.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
@@ -70,14 +70,14 @@ TEST(RecentFiles, ItemLabelsShowTheFileNamesAsWritten) {
   RecentFilesGuard guard;
   TestWindows opened;
   CsvWindow& record = opened.open();
-  const std::vector<std::string> names = {"a&b.csv", "_lead.csv", "pipe|name.csv", "tab\tname.csv",
+  const std::vector<std::string> names = {"a&b.csv",   "_lead.csv",   "pipe|name.csv",        "tab\tname.csv",
                                           "@home.csv", "back\\slash", "\xC3\xA9t\xC3\xA9.csv"};
   std::vector<std::string> paths;
   for (const std::string& name : names) paths.push_back("/data/" + name);
   showRecent(record, paths);
   const std::vector<const Fl_Menu_Item*> items = recentItems(record.menu());
-  const std::vector<std::string> labels = {"&a&&b.csv", "&_lead.csv", "&pipe|name.csv", "&tab\tname.csv",
-                                           "&@home.csv", "&slash", "&\xC3\xA9t\xC3\xA9.csv"};
+  const std::vector<std::string> labels = {"&a&&b.csv",  "&_lead.csv", "&pipe|name.csv",        "&tab\tname.csv",
+                                           "&@home.csv", "&slash",     "&\xC3\xA9t\xC3\xA9.csv"};
   ASSERT_EQ(items.size(), labels.size()) << "one item per file, no submenus";
   for (size_t i = 0; i < items.size(); ++i) {
     EXPECT_EQ(items[i]->label(), labels[i]) << i;

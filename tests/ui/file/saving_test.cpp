@@ -1,7 +1,6 @@
 // gtest first: toolkit headers pull in X11 macros (None, Bool).
 #include <gtest/gtest.h>
 
-
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -9,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "ui/support/dialog_widgets.h"
-#include "ui/support/saving_test_support.h"
 #include "table/csv_definition.h"
 #include "table/file_test_helpers.h"
 #include "text/encoding.h"
 #include "text/platform_files.h"
 #include "text/text_helpers.h"
+#include "ui/app/preferences.h"
 #include "ui/file/file_records.h"
 #include "ui/file/file_saving.h"
+#include "ui/support/dialog_widgets.h"
+#include "ui/support/saving_test_support.h"
 #include "ui/view/header_row_switch.h"
-#include "ui/app/preferences.h"
 
 namespace {
 
@@ -139,9 +138,7 @@ void watchProgress(void* data) {
 }
 
 // Presses "Yes" where the dialog has it, else "Okay".
-void confirmOrAcknowledge(Fl_Window* dialog) {
-  press(findChild<My_Fl_Button>(dialog, "Yes") ? "Yes" : "Okay")(dialog);
-}
+void confirmOrAcknowledge(Fl_Window* dialog) { press(findChild<My_Fl_Button>(dialog, "Yes") ? "Yes" : "Okay")(dialog); }
 
 }  // namespace
 
@@ -368,10 +365,12 @@ TEST(Saving, ExportJsonWritesObjectsWithAHeaderRowAndArraysWithout) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {"header row", true, R"([{"amount":12,"city":"Z\u00fcrich","name":"M\u00fcller"},)"
-                           R"({"amount":-7.5,"city":"","name":"x,\"y\""}])"},
-      {"no header row", false, R"([["name","city","amount"],["M\u00fcller","Z\u00fcrich",12],)"
-                               R"(["x,\"y\"","",-7.5]])"},
+      {"header row", true,
+       R"([{"amount":12,"city":"Z\u00fcrich","name":"M\u00fcller"},)"
+       R"({"amount":-7.5,"city":"","name":"x,\"y\""}])"},
+      {"no header row", false,
+       R"([["name","city","amount"],["M\u00fcller","Z\u00fcrich",12],)"
+       R"(["x,\"y\"","",-7.5]])"},
   };
   for (const Case& c : cases) {
     TestWindows opened;
@@ -408,7 +407,7 @@ TEST(Saving, FailedWritesAreReportedAndChangeNothing) {
   struct Failure {
     const char* name;
     std::function<std::string(ScratchFolder&)> target;  // prepares the old file
-    rlim_t sizeLimit;                                    // 0: none
+    rlim_t sizeLimit;                                   // 0: none
   };
   const std::vector<Failure> failures = {
       {"read-only folder", [](ScratchFolder&) { return std::string("/proc/quillset-save-test.csv"); }, 0},
@@ -445,8 +444,8 @@ TEST(Saving, FailedWritesAreReportedAndChangeNothing) {
       SaveRun run;
       {
         std::unique_ptr<FileSizeLimit> limit(f.sizeLimit ? new FileSizeLimit(f.sizeLimit) : nullptr);
-        run = runSave(record, p.saveAs, p.format, p.onlyFlagged, {target},
-                      {confirmOrAcknowledge, confirmOrAcknowledge});
+        run =
+            runSave(record, p.saveAs, p.format, p.onlyFlagged, {target}, {confirmOrAcknowledge, confirmOrAcknowledge});
       }
       EXPECT_FALSE(run.written) << name;
       std::vector<std::string> texts = textsOf(run);
@@ -472,7 +471,7 @@ TEST(Saving, AFileThatAnotherWindowHoldsIsRefusedAndKeptAsItWas) {
     bool saveAs;
     int format;
     bool onlyFlagged;
-    const char* picked;  // in the scratch folder; held.csv is held by the other window
+    const char* picked;      // in the scratch folder; held.csv is held by the other window
     const char* secondPick;  // after the refusal; "" cancels
     bool written;
   };
@@ -503,8 +502,7 @@ TEST(Saving, AFileThatAnotherWindowHoldsIsRefusedAndKeptAsItWas) {
     record.setPath(ownPath);
     std::vector<std::string> picks = {folder.file(c.picked)};
     if (c.secondPick[0] != '\0') picks.push_back(folder.file(c.secondPick));
-    const SaveRun run =
-        runSave(record, c.saveAs, c.format, c.onlyFlagged, picks, {confirmOrAcknowledge});
+    const SaveRun run = runSave(record, c.saveAs, c.format, c.onlyFlagged, picks, {confirmOrAcknowledge});
     EXPECT_EQ(run.written, c.written) << c.name;
     EXPECT_TRUE(run.dialogsEnded) << c.name;
     EXPECT_EQ(readWholeFile(held), "held,file\n") << c.name << ": the held file is untouched";

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/support/saving_test_support.h"
 #include "table/csv_definition.h"
 #include "table/file_test_helpers.h"
 #include "ui/file/file_saving.h"
+#include "ui/support/saving_test_support.h"
 #include "ui/view/header_row_switch.h"
 
 namespace {
@@ -61,8 +61,13 @@ TEST(Splitting, PartsAreNumberedAndHoldTheirRows) {
   };
   const std::vector<Case> cases = {
       {"25 rows by 10", 25, false, "file.csv", "10", {"file.split-0.csv", "file.split-1.csv", "file.split-2.csv"}, 3},
-      {"leading zeros count", 25, false, "file.csv", "007",
-       {"file.split-0.csv", "file.split-1.csv", "file.split-2.csv", "file.split-3.csv"}, 4},
+      {"leading zeros count",
+       25,
+       false,
+       "file.csv",
+       "007",
+       {"file.split-0.csv", "file.split-1.csv", "file.split-2.csv", "file.split-3.csv"},
+       4},
       {"no extension", 3, false, "file", "2", {"file.split-0.", "file.split-1."}, 2},
       {"header row in every part", 26, true, "h.tsv", "10", {"h.split-0.tsv", "h.split-1.tsv", "h.split-2.tsv"}, 3},
       {"100 parts use two digits", 1000, false, "big.csv", "10", {"big.split-00.csv", "big.split-99.csv"}, 100},
@@ -121,7 +126,9 @@ TEST(Splitting, PartsAreWrittenInTheTablesFormat) {
   record.table->setDefinition(definition);
   record.setPath(folder.file("wide.csv"));
   runSplit("2");
-  EXPECT_EQ(readWholeFile(folder.file("wide.split-1.csv")), std::string("\xFF\xFE" "e\0;\0f\0\n\0", 10));
+  EXPECT_EQ(readWholeFile(folder.file("wide.split-1.csv")), std::string("\xFF\xFE"
+                                                                        "e\0;\0f\0\n\0",
+                                                                        10));
 }
 
 TEST(Splitting, RefusesNumbersThatAreNotWholeNumbersBelowTheRowCount) {
@@ -129,9 +136,8 @@ TEST(Splitting, RefusesNumbersThatAreNotWholeNumbersBelowTheRowCount) {
   const std::string tooLarge =
       "The number of rows per splitted file has to be lower than the number of rows in the original file.";
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"0", invalid},  {"-5", invalid},       {"1e3", invalid},         {" 7", invalid},
-      {"", invalid},   {"99999999999", invalid}, {"2147483648", invalid}, {"25", tooLarge},
-      {"30", tooLarge},
+      {"0", invalid},           {"-5", invalid},         {"1e3", invalid}, {" 7", invalid},  {"", invalid},
+      {"99999999999", invalid}, {"2147483648", invalid}, {"25", tooLarge}, {"30", tooLarge},
   };
   for (const auto& [text, message] : cases) {
     TestWindows opened;
@@ -226,11 +232,15 @@ TEST(Splitting, PartsThatCannotBeWrittenAreReported) {
     std::vector<std::string> stored;
   };
   const std::vector<Case> cases = {
-      {"read-only folder", true, 0,
+      {"read-only folder",
+       true,
+       0,
        "Could not save 3 of the 3 split files:<br>t&amp;t.split-0.csv<br>t&amp;t.split-1.csv<br>t&amp;t.split-2.csv"
        "<br>No file has been stored.",
        {}},
-      {"full disk", false, 4096,
+      {"full disk",
+       false,
+       4096,
        "Could not save 2 of the 3 split files:<br>t&amp;t.split-0.csv<br>t&amp;t.split-1.csv"
        "<br>The other 1 file has been stored.",
        {"t&t.split-2.csv"}},
@@ -252,9 +262,7 @@ TEST(Splitting, PartsThatCannotBeWrittenAreReported) {
     ASSERT_EQ(run.dialogs.size(), 2u) << c.name;
     EXPECT_EQ(run.dialogs[1].title, "Error") << c.name;
     EXPECT_EQ(run.dialogs[1].text, c.report) << c.name;
-    EXPECT_EQ(record.statusText,
-              "Could not save " + std::to_string(3 - c.stored.size()) + " split files.")
-        << c.name;
+    EXPECT_EQ(record.statusText, "Could not save " + std::to_string(3 - c.stored.size()) + " split files.") << c.name;
     EXPECT_EQ(sortedNames(folder), c.stored) << c.name;
   }
 }

@@ -45,9 +45,7 @@ std::vector<std::string> checkAnswering(bool requested, int64_t now = kNow) {
   return dialogs.texts();
 }
 
-std::string failedBecause(const std::string& reason) {
-  return "The update check failed: the update server " + reason;
-}
+std::string failedBecause(const std::string& reason) { return "The update check failed: the update server " + reason; }
 
 }  // namespace
 
@@ -177,8 +175,8 @@ TEST(UpdateCheck, TheAutomaticCheckSpeaksOnlyOfANewerVersion) {
 }
 
 TEST(UpdateCheck, WithoutConsentTheStartAsksNothingWhileTheMenuStillAsks) {
-  PreferenceGuard guard({"lastUpdateCheck", "updateCheckAllowed", "myWorkDir", "myTheme", "gridTextFont",
-                         "showedOnboarding"});
+  PreferenceGuard guard(
+      {"lastUpdateCheck", "updateCheckAllowed", "myWorkDir", "myTheme", "gridTextFont", "showedOnboarding"});
   ConsentScope consent(false);
   LoopbackVersionServer server(200, kProgramVersion);
   UpdateServerScope pointed(server.address());

@@ -141,14 +141,22 @@ TEST(MacroWindow, ExecuteRunsAgainstTheCurrentTableAndUndoesOnlyWrites) {
   const std::vector<std::vector<std::string>> before = {{"1", "2"}, {"3", "4"}, {"5", "6"}};
   const std::vector<RunCase> cases = {
       {"printing only", "println('hi', 2);", "Executing macro ...\nhi2 \nDone.\n", false, false, before},
-      {"one cell written", "setCell(0, 1, getInt(0, 1) * 2);", "Executing macro ...\nDone.\n", false, true,
+      {"one cell written",
+       "setCell(0, 1, getInt(0, 1) * 2);",
+       "Executing macro ...\nDone.\n",
+       false,
+       true,
        {{"1", "4"}, {"3", "4"}, {"5", "6"}}},
       {"the selection as bounds",
        "println(ROWMIN + ',' + COLMIN + ',' + ROWMAX + ',' + COLMAX + ' ' + _ROWS + 'x' + _COLS);",
        "Executing macro ...\n1,0,2,1 3x2 \nDone.\n", false, false, before},
       {"a syntax error", "setCell(0, 0, 'x'", "SyntaxError", true, false, before},
       // Guards against Undo losing the cells that a failing script wrote.
-      {"an error after writing", "setCell(2, 0, 'x'); nosuch();", "ReferenceError", true, true,
+      {"an error after writing",
+       "setCell(2, 0, 'x'); nosuch();",
+       "ReferenceError",
+       true,
+       true,
        {{"1", "2"}, {"3", "4"}, {"x", "6"}}},
       {"flags alone are no change", "flagRow(1);", "Executing macro ...\nDone.\n", false, false, before},
   };

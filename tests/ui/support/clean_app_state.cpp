@@ -4,10 +4,10 @@
 #include "ui/support/clean_app_state.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Preferences.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Preferences.H>
 #include <FL/Fl_Window.H>
 
 #include <optional>

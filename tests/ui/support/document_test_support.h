@@ -12,10 +12,10 @@
 
 #include "table/csv_table.h"
 #include "ui/app/csv_application.h"
+#include "ui/app/preferences.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_menu.h"
 #include "ui/document/csv_window.h"
-#include "ui/app/preferences.h"
 
 // A key press routed as the toolkit does: to the focus widget and its
 // parents, then as a shortcut to the window.
@@ -109,7 +109,9 @@ class PreferenceGuard {
   }
 
  private:
-  const std::string kAbsent = std::string("\x01" "absent");
+  const std::string kAbsent = std::string(
+      "\x01"
+      "absent");
   std::map<std::string, std::string> saved;
 };
 

@@ -18,9 +18,9 @@
 
 #include "ui/app/csv_application.h"
 #include "ui/macro/macro_window.h"
-#include "ui/widgets/buffer_text.h"
 #include "ui/support/modal_answer.h"
 #include "ui/support/saving_test_support.h"
+#include "ui/widgets/buffer_text.h"
 #include "ui/widgets/widgets.h"
 
 struct MacroWindowWidgets {

@@ -70,8 +70,7 @@ inline Fl_Window* shownModalDialog() {
 // Runs open() (which shows a modal dialog and returns when it is gone) while
 // answer(dialog) acts on the dialog once it is shown. Returns false when the
 // dialog was never answered or the watchdog had to end it.
-inline bool answerModal(const std::function<void()>& open,
-                        const std::function<void(Fl_Window*)>& answer) {
+inline bool answerModal(const std::function<void()>& open, const std::function<void(Fl_Window*)>& answer) {
   return runInsideLoop(open, shownModalDialog, answer, kWatchdogSeconds);
 }
 

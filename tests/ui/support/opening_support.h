@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/support/dialog_widgets.h"
-#include "ui/support/saving_test_support.h"
 #include "table/file_test_helpers.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
+#include "ui/support/dialog_widgets.h"
+#include "ui/support/saving_test_support.h"
 
 // Picks path in the replaced chooser of "&Open ..." (or "&Open with format
 // ..." with askFormat); a ScriptedDialogs of the caller answers the dialogs.

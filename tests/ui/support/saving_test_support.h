@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/support/document_test_support.h"
 #include "table/csv_table.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
 #include "ui/file/file_chooser.h"
+#include "ui/support/document_test_support.h"
 #include "ui/support/modal_answer.h"
 #include "ui/widgets/widgets.h"
 
@@ -45,7 +45,7 @@ inline DialogAnswer typeAndPress(std::string text, const char* label) {
 
 struct SeenDialog {
   std::string title;
-  std::string text;  // the HTML of a message dialog, "" for others
+  std::string text;      // the HTML of a message dialog, "" for others
   bool message = false;  // a message dialog
 };
 

@@ -23,7 +23,9 @@
 using Cells = std::vector<std::vector<std::string>>;
 
 // The table's flagged rows, highest first.
-inline std::vector<int> flaggedRowsOf(const CsvTable& table) { return {table.flaggedRows.begin(), table.flaggedRows.end()}; }
+inline std::vector<int> flaggedRowsOf(const CsvTable& table) {
+  return {table.flaggedRows.begin(), table.flaggedRows.end()};
+}
 
 // A current document window holding rows, with the selection {top, left,
 // bottom, right}, these rows flagged and, with header, row 0 made the
@@ -70,8 +72,9 @@ struct DocumentState {
 };
 
 inline DocumentState stateOf(const CsvWindow& record) {
-  return {tableRows(*record.table),     record.table->headerNames,  record.table->hasHeaderRow(),
-          record.headerButton->value() != 0, flaggedRowsOf(*record.table), record.grid->getSelection(),
+  return {tableRows(*record.table),     record.table->headerNames,
+          record.table->hasHeaderRow(), record.headerButton->value() != 0,
+          flaggedRowsOf(*record.table), record.grid->getSelection(),
           record.grid->rows(),          record.grid->cols()};
 }
 
@@ -99,8 +102,8 @@ class ProcessingProbe {
   ProcessingProbe(const ProcessingProbe&) = delete;
   ProcessingProbe& operator=(const ProcessingProbe&) = delete;
 
-  bool shown = false;         // the window was up at some pass
-  std::string message;        // its message then
+  bool shown = false;   // the window was up at some pass
+  std::string message;  // its message then
   bool inputOffWhileShown = true;
 
  private:

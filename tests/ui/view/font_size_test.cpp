@@ -17,8 +17,9 @@ TEST(FontSize, MenuItemsZoomTheCurrentGridWithinItsLimits) {
       {"bigger", {"&View/&Bigger Font"}, 16},
       {"bigger stops at 30", std::vector<const char*>(12, "&View/&Bigger Font"), 30},
       {"smaller stops at 8", std::vector<const char*>(5, "&View/&Smaller Font"), 8},
-      {"default after both", {"&View/&Bigger Font", "&View/&Smaller Font", "&View/&Smaller Font",
-                              "&View/&Default Font Size"}, 14},
+      {"default after both",
+       {"&View/&Bigger Font", "&View/&Smaller Font", "&View/&Smaller Font", "&View/&Default Font Size"},
+       14},
   };
   for (const Case& c : cases) {
     TestWindows opened;

@@ -6,8 +6,8 @@
 
 #include "ui/support/saving_test_support.h"
 #include "ui/support/table_command_support.h"
-#include "ui/view/jump_to_cell.h"
 #include "ui/view/header_row_switch.h"
+#include "ui/view/jump_to_cell.h"
 
 namespace {
 
@@ -26,7 +26,11 @@ CsvTable plainTable() {
 // 20 rows under the header names Name, City, Zip, İlçe, Straße.
 CsvTable namedTable() {
   CsvTable table(20, 5);
-  table.headerNames = {"Name", "City", "Zip", "\xC4\xB0l\xC3\xA7" "e", "Stra\xC3\x9F" "e"};
+  table.headerNames = {"Name", "City", "Zip",
+                       "\xC4\xB0l\xC3\xA7"
+                       "e",
+                       "Stra\xC3\x9F"
+                       "e"};
   table.setHasHeaderRow(true);
   return table;
 }
@@ -135,9 +139,11 @@ TEST(JumpToCell, ARowOutsideTheTableIsReportedAndChangesNothing) {
     std::vector<std::string> titles;
   };
   const std::vector<Case> cases = {
-      {"one past the last row", {typeAndPress("11", "Jump"), press("Okay")},
+      {"one past the last row",
+       {typeAndPress("11", "Jump"), press("Okay")},
        {"Jump to Row:", "Warning:Invalid row number!"}},
-      {"a row far beyond", {typeAndPress("2147483647:2", "Jump"), press("Okay")},
+      {"a row far beyond",
+       {typeAndPress("2147483647:2", "Jump"), press("Okay")},
        {"Jump to Row:", "Warning:Invalid row number!"}},
       {"the question closed", {closeBox}, {"Jump to Row:"}},
   };

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "ui/app/csv_application.h"
+#include "ui/app/preferences.h"
+#include "ui/app/themes.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_menu.h"
 #include "ui/document/csv_window.h"
 #include "ui/support/dialog_widgets.h"
 #include "ui/support/document_test_support.h"
-#include "ui/app/preferences.h"
-#include "ui/app/themes.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
@@ -68,8 +68,8 @@ TEST(ThemeSwitch, RecoloursTheFindAndReplaceWindow) {
     if (app.findNextButton != nullptr) {
       EXPECT_TRUE(sameStyle(app.findNextButton->style(), buttonStyleOf(theme, kHighlightedButton))) << theme;
     }
-    for (My_Fl_Button* button : {app.replaceButton, app.replaceFindButton, app.replaceAllButton,
-                                 app.flagMatchesButton, app.unflagMatchesButton}) {
+    for (My_Fl_Button* button : {app.replaceButton, app.replaceFindButton, app.replaceAllButton, app.flagMatchesButton,
+                                 app.unflagMatchesButton}) {
       if (button != nullptr) {
         EXPECT_TRUE(sameStyle(button->style(), buttonStyleOf(theme, kOrdinaryButton))) << theme;
       }

@@ -18,9 +18,9 @@
 #include "icons/icons.h"
 #include "table/model_hooks.h"
 #include "ui/app/csv_application.h"
+#include "ui/app/themes.h"
 #include "ui/support/dialog_widgets.h"
 #include "ui/support/modal_answer.h"
-#include "ui/app/themes.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
@@ -71,8 +71,7 @@ TEST(MessageDialog, ReturnsTheAnswerEnterOrClose) {
   };
   for (const Case& c : cases) {
     int result = 99;
-    EXPECT_TRUE(answerModal([&] { result = messageDialog("Question", "<p>Text</p>", c.labels, 100, 140); },
-                            c.answer))
+    EXPECT_TRUE(answerModal([&] { result = messageDialog("Question", "<p>Text</p>", c.labels, 100, 140); }, c.answer))
         << c.name;
     EXPECT_EQ(result, c.expected) << c.name;
     EXPECT_EQ(Fl::modal(), nullptr) << c.name << ": the dialog is gone";
@@ -92,25 +91,27 @@ TEST(MessageDialog, LaysOutAtMostThreeStyledButtons) {
   bool stylesRight = false;
   std::string title;
   Fl_Color background = 0;
-  answerModal([] { messageDialog("Four answers", "text", {"Yes", "No", "Cancel", "Later"}); },
-              [&](Fl_Window* dialog) {
-                title = dialog->label();
-                background = dialog->color();
-                std::vector<My_Fl_Button*> buttons = buttonsOf(dialog);
-                for (My_Fl_Button* button : buttons) {
-                  xs.push_back(button->x());
-                  EXPECT_EQ(button->y(), 90);
-                  EXPECT_EQ(button->w(), 100);
-                  EXPECT_EQ(button->h(), 24);
-                }
-                stylesRight = buttons.size() == 3 &&
-                              sameStyle(buttons[0]->style(), createButtonStyle(kHighlightedButton)) &&
-                              sameStyle(buttons[1]->style(), createButtonStyle(kOrdinaryButton)) &&
-                              sameStyle(buttons[2]->style(), createButtonStyle(kOrdinaryButton));
-                EXPECT_EQ(dialog->w(), 500);
-                EXPECT_EQ(dialog->h(), 140);
-                pressEnter(dialog);
-              });
+  answerModal(
+      [] {
+        messageDialog("Four answers", "text", {"Yes", "No", "Cancel", "Later"});
+      },
+      [&](Fl_Window* dialog) {
+        title = dialog->label();
+        background = dialog->color();
+        std::vector<My_Fl_Button*> buttons = buttonsOf(dialog);
+        for (My_Fl_Button* button : buttons) {
+          xs.push_back(button->x());
+          EXPECT_EQ(button->y(), 90);
+          EXPECT_EQ(button->w(), 100);
+          EXPECT_EQ(button->h(), 24);
+        }
+        stylesRight = buttons.size() == 3 && sameStyle(buttons[0]->style(), createButtonStyle(kHighlightedButton)) &&
+                      sameStyle(buttons[1]->style(), createButtonStyle(kOrdinaryButton)) &&
+                      sameStyle(buttons[2]->style(), createButtonStyle(kOrdinaryButton));
+        EXPECT_EQ(dialog->w(), 500);
+        EXPECT_EQ(dialog->h(), 140);
+        pressEnter(dialog);
+      });
   EXPECT_EQ(xs, (std::vector<int>{380, 260, 80})) << "first answer right, third far left";
   EXPECT_TRUE(stylesRight) << "the first button is highlighted, the others ordinary";
   EXPECT_EQ(title, "Four answers");
@@ -145,11 +146,14 @@ TEST(MessageDialog, ShowsTheQuestionIconForTwoOrMoreAnswers) {
 
 TEST(MessageDialog, ShowsTheHtmlText) {
   std::string shown;
-  answerModal([] { messageDialog("Text", "<p>File has been modified. Save?</p>", {"Yes", "No"}); },
-              [&](Fl_Window* dialog) {
-                if (Fl_Help_View* view = findChild<Fl_Help_View>(dialog)) shown = view->value();
-                pressEnter(dialog);
-              });
+  answerModal(
+      [] {
+        messageDialog("Text", "<p>File has been modified. Save?</p>", {"Yes", "No"});
+      },
+      [&](Fl_Window* dialog) {
+        if (Fl_Help_View* view = findChild<Fl_Help_View>(dialog)) shown = view->value();
+        pressEnter(dialog);
+      });
   EXPECT_EQ(shown, "<p>File has been modified. Save?</p>");
 }
 
@@ -244,11 +248,13 @@ TEST(MessageDialog, AFewLinesOfTextShowWithoutAScrollbar) {
        "an appropriate definition.",
        false},
       {"four lines", "First line<br>Second line<br>Third line<br>Fourth line", false},
-      {"a page", std::string(60, 'x') + [] {
-         std::string lines;
-         for (int i = 0; i < 60; ++i) lines += "<br>line " + std::to_string(i);
-         return lines;
-       }(),
+      {"a page",
+       std::string(60, 'x') +
+           [] {
+             std::string lines;
+             for (int i = 0; i < 60; ++i) lines += "<br>line " + std::to_string(i);
+             return lines;
+           }(),
        true},
   };
   for (const Case& c : cases) {

@@ -20,7 +20,11 @@ TEST(HtmlEscape, ReplacesMarkupCharactersOnly) {
       {"single quote kept", "it's", "it's"},
       {"entity-like text is escaped again", "&amp;", "&amp;amp;"},
       {"a tag cannot close the page", "x</body></html>y", "x&lt;/body&gt;&lt;/html&gt;y"},
-      {"UTF-8 and control bytes unchanged", "Gr\xC3\xBC\xC3\x9F" "e\t\n", "Gr\xC3\xBC\xC3\x9F" "e\t\n"},
+      {"UTF-8 and control bytes unchanged",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e\t\n",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e\t\n"},
       {"invalid UTF-8 unchanged", "\xFF\xFE<", "\xFF\xFE&lt;"},
   };
   for (const Case& c : cases) EXPECT_EQ(htmlEscape(c.text), c.expected) << c.name;

@@ -10,10 +10,10 @@
 
 #include "table/csv_table.h"
 #include "ui/app/csv_application.h"
+#include "ui/app/themes.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
 #include "ui/support/document_test_support.h"
-#include "ui/app/themes.h"
 #include "ui/widgets/widgets.h"
 
 namespace {

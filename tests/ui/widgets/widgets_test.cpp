@@ -16,11 +16,11 @@
 
 #include "icons/icons.h"
 #include "table/model_hooks.h"
-#include "ui/support/modal_answer.h"
 #include "ui/app/csv_application.h"
+#include "ui/app/themes.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
-#include "ui/app/themes.h"
+#include "ui/support/modal_answer.h"
 
 namespace {
 
@@ -273,9 +273,9 @@ TEST(Toolbar, ButtonsTakeSizeLabelAndTooltipAsTheirCallersAsk) {
     auto* toolbar = new My_Toolbar(0, 0, 400, 40);
     window.end();
     int marker = 0;
-    Fl_Button* button = addToolbarButton(toolbar, c.tooltip, c.image, [](Fl_Widget*, void* data) {
-      ++*static_cast<int*>(data);
-    }, &marker, c.size, c.label, c.labelSize);
+    Fl_Button* button = addToolbarButton(
+        toolbar, c.tooltip, c.image, [](Fl_Widget*, void* data) { ++*static_cast<int*>(data); }, &marker, c.size,
+        c.label, c.labelSize);
     EXPECT_EQ(button->parent(), toolbar) << c.name;
     EXPECT_EQ(Fl_Group::current(), &window) << c.name << ": the toolbar's group is ended";
     Fl_Group::current(nullptr);
@@ -356,14 +356,22 @@ TEST(ScaledPixmap, OurIconsHaveTheirSizes) {
     int sourceSize;
   };
   const std::vector<Case> cases = {
-      {"open", kOpenIconXpm, 48},           {"save", kSaveIconXpm, 48},
-      {"save as", kSaveAsIconXpm, 48},      {"information", kInformationIconXpm, 48},
-      {"add column left", kAddColumnLeftIconXpm, 48}, {"add column right", kAddColumnRightIconXpm, 48},
-      {"add row above", kAddRowAboveIconXpm, 48},     {"add row below", kAddRowBelowIconXpm, 48},
-      {"delete column", kDeleteColumnIconXpm, 48},    {"delete row", kDeleteRowIconXpm, 48},
-      {"separator", kSeparatorIconXpm, 32},  {"exclamation", kExclamationIconXpm, 96},
-      {"question", kQuestionIconXpm, 96},   {"add macro", kAddMacroIconXpm, 96},
-      {"delete macro", kDeleteMacroIconXpm, 96}, {"product", kProductIconXpm, 128},
+      {"open", kOpenIconXpm, 48},
+      {"save", kSaveIconXpm, 48},
+      {"save as", kSaveAsIconXpm, 48},
+      {"information", kInformationIconXpm, 48},
+      {"add column left", kAddColumnLeftIconXpm, 48},
+      {"add column right", kAddColumnRightIconXpm, 48},
+      {"add row above", kAddRowAboveIconXpm, 48},
+      {"add row below", kAddRowBelowIconXpm, 48},
+      {"delete column", kDeleteColumnIconXpm, 48},
+      {"delete row", kDeleteRowIconXpm, 48},
+      {"separator", kSeparatorIconXpm, 32},
+      {"exclamation", kExclamationIconXpm, 96},
+      {"question", kQuestionIconXpm, 96},
+      {"add macro", kAddMacroIconXpm, 96},
+      {"delete macro", kDeleteMacroIconXpm, 96},
+      {"product", kProductIconXpm, 128},
   };
   for (const Case& c : cases) {
     Fl_Pixmap pixmap(c.xpm);
