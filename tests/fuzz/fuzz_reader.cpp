@@ -11,6 +11,7 @@
 #include "table/read/csv_reader.h"
 #include "table/read/format_guess.h"
 #include "table/read/memory_stream.h"
+#include "table/threads/background_release.h"
 
 namespace {
 const char kDelimiters[] = {',', ';', '\t', '|', ':', '*', '"', '\\'};
@@ -80,5 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   opened.encoding = encoding.encoding;
   opened.skipBytes = encoding.bomLength;
   requireSameReads(text, opened, 0, true, pieceBytes);
+  // Large row lists are freed on a background thread; a run that returned
+  // before they are gone would count them as leaked.
+  waitForBackgroundRelease();
   return 0;
 }

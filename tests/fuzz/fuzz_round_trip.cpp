@@ -20,6 +20,7 @@
 #include "table/file_test_helpers.h"
 #include "table/read/csv_reader.h"
 #include "table/reader_support.h"
+#include "table/threads/background_release.h"
 
 namespace {
 const int32_t kEncodings[] = {kEncodingUtf8, kEncodingUtf16Le, kEncodingUtf16Be, kEncodingLatin1, kEncodingWindows1252};
@@ -77,9 +78,8 @@ void requireLineKeepsItsCells(const std::vector<std::string>& cells, const CsvDe
   const Rows rows = readRows(CsvTable::encodeForOutput(line, definition.encoding), definition, false);
   if (rows.size() != 1 || rows[0].size() != cells.size()) std::abort();
 }
-}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void checkRoundTrip(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   const CsvDefinition definition = definitionFrom(input);
   const int rows = input.ConsumeIntegralInRange(1, 6);
@@ -104,5 +104,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   requireTableRoundTrip(table);
   requireLineKeepsItsCells(raw, definition);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  checkRoundTrip(data, size);
+  // The tables' large row lists are freed on a background thread: wait, or
+  // the leak check counts them.
+  waitForBackgroundRelease();
   return 0;
 }
