@@ -3,9 +3,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "table/csv_definition.h"
@@ -19,6 +26,7 @@
 #include "ui/support/dialog_widgets.h"
 #include "ui/support/saving_test_support.h"
 #include "ui/view/header_row_switch.h"
+#include "ui/widgets/html_text.h"
 
 namespace {
 
@@ -637,6 +645,56 @@ TEST(Saving, ClosingAModifiedWindowSavesOnYesAndStaysOpenWhenTheSaveFails) {
       EXPECT_TRUE(record.isModified()) << c.name;
     } else {
       EXPECT_EQ(readWholeFile(path).substr(0, 11), "last words,") << c.name;
+    }
+  }
+}
+
+TEST(Saving, APipeOrAFolderIsRefusedBeforeAnythingIsOpened) {
+  // Guards against a save onto a named pipe freezing the window: opening a
+  // pipe for writing (or reading, to ask about overwriting) waits for the
+  // other end.
+  struct Case {
+    const char* name;
+    bool saveAs;
+    int format;
+    bool onlyFlagged;
+  };
+  const std::vector<Case> cases = {
+      {"Save", false, 0, false},
+      {"Save As", true, 0, false},
+      {"Export Flagged Row(s)", true, 0, true},
+      {"Export JSON", true, 1, false},
+  };
+  for (const Case& c : cases) {
+    for (const char* kind : {"pipe", "folder"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + kind);
+      TestWindows opened;
+      ScratchFolder folder;
+      CsvWindow& record = opened.open();
+      fillTable(record, {{"a", "b"}, {"c", "d"}});
+      record.table->setRowFlag(0, true);
+      const std::string target = folder.file("target.csv");
+      ASSERT_EQ(std::string(kind) == "pipe" ? mkfifo(target.c_str(), 0644) : mkdir(target.c_str(), 0755), 0);
+      record.setPath(c.saveAs ? folder.file("document.csv") : target);
+      record.setModified(true);
+      // Should an open wait, a reader that takes everything lets it go on.
+      std::atomic<bool> ended{false};
+      std::thread unblock([&] {
+        for (int tick = 0; tick < 1000 && !ended; ++tick) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (ended || std::string(kind) != "pipe") return;
+        const int reader = ::open(target.c_str(), O_RDONLY | O_NONBLOCK);
+        char bytes[4096];
+        while (!ended) (void)!read(reader, bytes, sizeof bytes);
+        close(reader);
+      });
+      const SaveRun run = runSave(record, c.saveAs, c.format, c.onlyFlagged, {target}, {press("Okay")});
+      ended = true;
+      unblock.join();
+      EXPECT_FALSE(run.written);
+      EXPECT_EQ(textsOf(run), std::vector<std::string>{htmlEscape(target) + " is not a regular file."});
+      EXPECT_TRUE(run.dialogsEnded);
+      EXPECT_TRUE(record.isModified());
+      EXPECT_EQ(folder.names(), std::vector<std::string>{"target.csv"});
     }
   }
 }
