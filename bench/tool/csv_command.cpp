@@ -5,6 +5,7 @@
 #include "open_table.h"
 #include "subcommands.h"
 #include "table/write/safe_output_file.h"
+#include "table/write/unwritable_characters.h"
 #include "tool_arguments.h"
 
 namespace {
@@ -75,6 +76,9 @@ int runCsv(const std::vector<std::string>& arguments) {
   CsvDefinition definition = table.getDefinition();
   if (!applyOptions(parsed, encoding, definition, error)) return usageError(error);
   table.setDefinition(definition);
+  // Written as the program writes them, but never without a word.
+  const UnwritableCharacters unwritable = countUnwritableCharacters(table);
+  if (unwritable.count > 0) std::fprintf(stderr, "%s\n", unwritableCharactersText(table, unwritable).c_str());
 
   const auto start = std::chrono::steady_clock::now();
   OutputReport report;

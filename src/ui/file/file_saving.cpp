@@ -6,6 +6,7 @@
 
 #include "table/csv_table.h"
 #include "table/write/safe_output_file.h"
+#include "table/write/unwritable_characters.h"
 #include "text/platform_files.h"
 #include "text/text_helpers.h"
 #include "ui/app/csv_application.h"
@@ -94,6 +95,13 @@ void takeSavedFile(CsvWindow& record, const std::string& target) {
 
 }  // namespace
 
+bool mayWriteUnwritableCharacters(const CsvTable& table, bool onlyFlagged) {
+  const UnwritableCharacters found = countUnwritableCharacters(table, onlyFlagged);
+  if (found.count == 0) return true;
+  const std::string question = htmlEscape(unwritableCharactersText(table, found)) + " Save anyway?";
+  return messageDialog("Confirmation", question, {"Yes", "No"}, 100, 140) == 0;
+}
+
 bool fileCanBeRead(const std::string& path) {
   const FileKind kind = fileKind(path);
   if (kind == FileKind::kMissing) return false;
@@ -114,6 +122,7 @@ bool CsvApplication::saveFile(int window, bool saveAs, int format, bool onlyFlag
   const bool chooses = record.filePath().empty() || saveAs;
   const std::string target = chooses ? askForTarget(window, output) : record.filePath();
   if (target.empty() || (!chooses && (heldByAnotherWindow(target, window) || !targetIsWritable(target)))) return false;
+  if (format == 0 && !mayWriteUnwritableCharacters(*record.table, onlyFlagged)) return false;
   record.setStatusText("Saving ...");
   // A table without rows or columns is what a failed read leaves; writing
   // it would replace the file with nothing.

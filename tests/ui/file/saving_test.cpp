@@ -698,3 +698,57 @@ TEST(Saving, APipeOrAFolderIsRefusedBeforeAnythingIsOpened) {
     }
   }
 }
+
+TEST(Saving, CharactersTheEncodingLacksAreAskedAboutBeforeAnythingIsWritten) {
+  // Guards against characters that Latin 1 cannot hold turning into the
+  // byte 0x7F while the status line says "Finished saving.".
+  const std::vector<std::vector<std::string>> rows = {
+      {"name", "city"}, {"Li", "\xE6\x9D\x8E\xE9\x9B\xB7"}, {"x", "\xF0\x9F\x98\x80"}};
+  const std::string question =
+      "3 character(s) cannot be written in Latin 1 and would be written as the byte 7F (the first in row 2, column "
+      "B). Save anyway?";
+  struct Case {
+    const char* name;
+    bool onlyFlagged;
+    DialogAnswer answer;
+    bool written;
+    std::string bytes;  // of the target afterwards
+  };
+  const std::vector<Case> cases = {
+      {"Save, No", false, press("No"), false, "old\n"},
+      {"Save, closed", false, closeBox, false, "old\n"},
+      {"Save, Yes", false, press("Yes"), true, "name,city\nLi,\x7F\x7F\nx,\x7F\n"},
+      {"Export Flagged Row(s), No", true, press("No"), false, "old\n"},
+      {"Export Flagged Row(s), Yes", true, press("Yes"), true, "Li,\x7F\x7F\nx,\x7F\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindows opened;
+    ScratchFolder folder;
+    CsvWindow& record = opened.open();
+    fillTable(record, rows);
+    CsvDefinition definition = record.table->getDefinition();
+    definition.encoding = kEncodingLatin1;
+    definition.lineBreak = "\n";
+    record.table->setDefinition(definition);
+    record.table->setRowFlags(1, 2, true);
+    const std::string target = folder.file("out.csv");
+    writeWholeFile(target, "old\n");
+    record.setPath(c.onlyFlagged ? folder.file("document.csv") : target);
+    record.setTitle("document");
+    record.setModified(true);
+    record.setStatusText("");
+    std::vector<DialogAnswer> answers = {c.answer};
+    if (c.onlyFlagged) answers.insert(answers.begin(), press("Yes"));  // the overwrite question
+    const SaveRun run = runSave(record, c.onlyFlagged, 0, c.onlyFlagged, {target}, answers);
+    EXPECT_EQ(run.written, c.written);
+    EXPECT_TRUE(run.dialogsEnded);
+    ASSERT_FALSE(run.dialogs.empty());
+    EXPECT_EQ(run.dialogs.back().title, "Confirmation");
+    EXPECT_EQ(run.dialogs.back().text, question);
+    EXPECT_EQ(readWholeFile(target), c.bytes);
+    EXPECT_EQ(record.isModified(), !c.written || c.onlyFlagged);
+    EXPECT_EQ(folder.names().size(), 1u) << "nothing else written";
+    if (!c.written) EXPECT_NE(record.statusText, "Finished saving.");
+  }
+}
