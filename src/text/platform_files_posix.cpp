@@ -92,16 +92,18 @@ std::string temporaryStem(const std::string& target) {
   return "." + stem + kTemporaryMark;
 }
 
-// Beside the preference files, which live in $HOME/.fltk/<vendor>/.
-std::string programFolder() {
+// Beside the preference files, which live in $HOME/.fltk/<vendor>/; made
+// when create is set, else "" when it does not exist.
+std::string programFolder(bool create) {
   const std::string home = homeDirectory();
   if (home.empty()) return "";
   std::string folder = home;
   for (const char* part : {"/.fltk", "/org.quillset", "/saving"}) {
     folder += part;
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return "";
+    if (create && mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return "";
   }
-  return folder + "/";
+  struct stat status {};
+  return stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? folder + "/" : "";
 }
 
 bool sameInode(int file, const std::string& path) {
@@ -182,14 +184,14 @@ FileHandle createFileBeside(const std::string& target, std::string& createdPath)
 }
 
 FileHandle createFileInProgramFolder(const std::string& target, std::string& createdPath) {
-  const std::string folder = programFolder();
+  const std::string folder = programFolder(true);
   return folder.empty() ? kNoFile : createLockedFile(folder, target, createdPath);
 }
 
 void removeAbandonedTemporaries(const std::string& target) {
   const std::string stem = temporaryStem(target);
   removeUnheldIn(folderPrefix(target), stem);
-  const std::string own = programFolder();
+  const std::string own = programFolder(false);
   if (!own.empty()) removeUnheldIn(own, stem);
 }
 

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -297,19 +299,52 @@ TEST(SafeOutputFile, AFileWithTwoLinksKeepsBothNamesOnTheNewContent) {
   EXPECT_EQ(sortedNames(folder), (std::vector<std::string>{"first.csv", "second.csv"})) << "no temporary left";
 }
 
-TEST(SafeOutputFile, ExtendedAttributesAreKept) {
-  // Guards against a save dropping the file's extended attributes.
-  ScratchFolder folder;
-  const std::string target = folder.file("tagged.csv");
-  writeWholeFile(target, "old\n");
-  if (setxattr(target.c_str(), "user.test", "kept", 4, 0) != 0) {
-    GTEST_SKIP() << "the file system of " << folder.path() << " takes no user attributes: " << std::strerror(errno);
+// A POSIX access list in the kernel's attribute form: the owner may read
+// and write, user 4321 and the group may read, others nothing.
+std::string accessListAttribute() {
+  std::string bytes;
+  const auto add32 = [&](uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((value >> shift) & 0xFF);
+  };
+  const auto entry = [&](uint16_t tag, uint16_t permissions, uint32_t id) {
+    add32(tag | (uint32_t{permissions} << 16));
+    add32(id);
+  };
+  add32(2);  // the format's version
+  entry(0x01, 6, 0xFFFFFFFF);
+  entry(0x02, 4, 4321);
+  entry(0x04, 4, 0xFFFFFFFF);
+  entry(0x10, 4, 0xFFFFFFFF);
+  entry(0x20, 0, 0xFFFFFFFF);
+  return bytes;
+}
+
+TEST(SafeOutputFile, ExtendedAttributesAndAccessListsAreKept) {
+  // Guards against a save dropping the file's extended attributes and ACLs.
+  const struct {
+    const char* name;
+    std::string value;
+  } cases[] = {{"user.test", "kept"}, {"system.posix_acl_access", accessListAttribute()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const std::string target = folder.file("tagged.csv");
+    writeWholeFile(target, "old\n");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    if (setxattr(target.c_str(), c.name, c.value.data(), c.value.size(), 0) != 0) {
+      std::printf("skipped: the file system of %s takes no %s: %s\n", folder.path().c_str(), c.name,
+                  std::strerror(errno));
+      continue;
+    }
+    ASSERT_TRUE(writeThrough(target, "new\n"));
+    EXPECT_EQ(readWholeFile(target), "new\n");
+    std::string value(c.value.size() + 16, '\0');
+    const ssize_t length = getxattr(target.c_str(), c.name, value.data(), value.size());
+    ASSERT_GE(length, 0) << std::strerror(errno);
+    value.resize(static_cast<size_t>(length));
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(fileModeBits(target), 0640);
   }
-  ASSERT_TRUE(writeThrough(target, "new\n"));
-  EXPECT_EQ(readWholeFile(target), "new\n");
-  char value[16] = {};
-  EXPECT_EQ(getxattr(target.c_str(), "user.test", value, sizeof value), 4);
-  EXPECT_STREQ(value, "kept");
 }
 
 TEST(SafeOutputFile, AnotherUsersWritableFileIsSavedInPlaceWhereARenameWouldFailOrGiveItAway) {

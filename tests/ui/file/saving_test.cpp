@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/write_failure_shim.h"
 #include "table/csv_definition.h"
 #include "table/file_test_helpers.h"
 #include "text/encoding.h"
@@ -751,4 +752,33 @@ TEST(Saving, CharactersTheEncodingLacksAreAskedAboutBeforeAnythingIsWritten) {
     EXPECT_EQ(folder.names().size(), 1u) << "nothing else written";
     if (!c.written) EXPECT_NE(record.statusText, "Finished saving.");
   }
+}
+
+TEST(Saving, ACopyIntoTheOldFileThatFailsSaysWhereTheNewContentIs) {
+  // Guards against a save that wrote the old file in place half-way losing
+  // the new content without a word.
+  TestWindows opened;
+  ScratchFolder folder;
+  CsvWindow& record = opened.open();
+  fillTable(record, numberedRows(3, 2));
+  const std::string target = folder.file("linked.csv");
+  writeWholeFile(target, std::string(5000, 'o'));
+  // A second link makes the save copy into the file instead of renaming.
+  ASSERT_EQ(link(target.c_str(), folder.file("other.csv").c_str()), 0);
+  record.setPath(target);
+  record.setModified(true);
+  failWritesOf(target, 10);
+  const SaveRun run = runSave(record, false, 0, false, {}, {press("Okay")});
+  failWritesOf("", 0);
+  EXPECT_FALSE(run.written);
+  std::string kept;
+  for (const std::string& name : folder.names()) {
+    if (name.rfind("linked.csv.unsaved-", 0) == 0) kept = folder.file(name);
+  }
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(readWholeFile(kept), "r0c0,r0c1\nr1c0,r1c1\nr2c0,r2c1\n");
+  EXPECT_EQ(textsOf(run),
+            std::vector<std::string>{"Could not save file! The new content is kept in " + htmlEscape(kept) + "."});
+  EXPECT_EQ(record.statusText, "Could not save file.");
+  EXPECT_TRUE(record.isModified());
 }
