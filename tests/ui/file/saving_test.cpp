@@ -146,6 +146,20 @@ void watchProgress(void* data) {
   }
 }
 
+// The four ways of writing a document through saveFile.
+struct SavePath {
+  const char* name;
+  bool saveAs;
+  int format;
+  bool onlyFlagged;
+};
+const std::vector<SavePath> kSavePaths = {
+    {"Save", false, 0, false},
+    {"Save As", true, 0, false},
+    {"Export Flagged Row(s)", true, 0, true},
+    {"Export JSON", true, 1, false},
+};
+
 // Presses "Yes" where the dialog has it, else "Okay".
 void confirmOrAcknowledge(Fl_Window* dialog) { press(findChild<My_Fl_Button>(dialog, "Yes") ? "Yes" : "Okay")(dialog); }
 
@@ -401,18 +415,6 @@ TEST(Saving, ExportJsonWritesObjectsWithAHeaderRowAndArraysWithout) {
 
 TEST(Saving, FailedWritesAreReportedAndChangeNothing) {
   // Guards against a failed save being reported as saved or clearing the mark.
-  struct Path {
-    const char* name;
-    bool saveAs;
-    int format;
-    bool onlyFlagged;
-  };
-  const std::vector<Path> paths = {
-      {"Save", false, 0, false},
-      {"Save As", true, 0, false},
-      {"Export Flagged Row(s)", true, 0, true},
-      {"Export JSON", true, 1, false},
-  };
   struct Failure {
     const char* name;
     std::function<std::string(ScratchFolder&)> target;  // prepares the old file
@@ -434,7 +436,7 @@ TEST(Saving, FailedWritesAreReportedAndChangeNothing) {
        },
        0},
   };
-  for (const Path& p : paths) {
+  for (const SavePath& p : kSavePaths) {
     for (const Failure& f : failures) {
       const std::string name = std::string(p.name) + ", " + f.name;
       TestWindows opened;
@@ -654,19 +656,7 @@ TEST(Saving, APipeOrAFolderIsRefusedBeforeAnythingIsOpened) {
   // Guards against a save onto a named pipe freezing the window: opening a
   // pipe for writing (or reading, to ask about overwriting) waits for the
   // other end.
-  struct Case {
-    const char* name;
-    bool saveAs;
-    int format;
-    bool onlyFlagged;
-  };
-  const std::vector<Case> cases = {
-      {"Save", false, 0, false},
-      {"Save As", true, 0, false},
-      {"Export Flagged Row(s)", true, 0, true},
-      {"Export JSON", true, 1, false},
-  };
-  for (const Case& c : cases) {
+  for (const SavePath& c : kSavePaths) {
     for (const char* kind : {"pipe", "folder"}) {
       SCOPED_TRACE(std::string(c.name) + ", " + kind);
       TestWindows opened;
