@@ -4,6 +4,8 @@
 
 #include "open_table.h"
 #include "subcommands.h"
+#include "table/write/safe_output_file.h"
+#include "table/write/unwritable_characters.h"
 #include "tool_arguments.h"
 
 namespace {
@@ -43,6 +45,19 @@ bool applyOptions(const ToolArguments& parsed, int32_t encoding, CsvDefinition& 
   return true;
 }
 
+std::string outputFailureText(const std::string& out, const OutputReport& report) {
+  switch (report.problem) {
+    case OutputProblem::kNotRegularFile:
+      return out + " is not a regular file";
+    case OutputProblem::kLinkLoop:
+      return out + " is a loop of symbolic links";
+    case OutputProblem::kNewContentKept:
+      return out + ": could not be written; the new content is kept in " + report.keptPath;
+    default:
+      return out + ": could not be written";
+  }
+}
+
 int runCsv(const std::vector<std::string>& arguments) {
   ToolArguments parsed;
   std::string error;
@@ -61,12 +76,16 @@ int runCsv(const std::vector<std::string>& arguments) {
   CsvDefinition definition = table.getDefinition();
   if (!applyOptions(parsed, encoding, definition, error)) return usageError(error);
   table.setDefinition(definition);
+  // Written as the program writes them, but never without a word.
+  const UnwritableCharacters unwritable = countUnwritableCharacters(table);
+  if (unwritable.count > 0) std::fprintf(stderr, "%s\n", unwritableCharactersText(table, unwritable).c_str());
 
   const auto start = std::chrono::steady_clock::now();
-  const int result = table.saveCsv(out, nullptr, nullptr, false, -1, -1);
+  OutputReport report;
+  const int result = table.saveCsv(out, nullptr, nullptr, false, -1, -1, &report);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
   if (result != 0) {
-    std::fprintf(stderr, "quillset-bench csv: %s: could not be written\n", out.c_str());
+    std::fprintf(stderr, "quillset-bench csv: %s\n", outputFailureText(out, report).c_str());
     return 1;
   }
   std::printf("rows=%d read=%.3f seconds=%.3f\n", table.rowCount(), opened.readSeconds, seconds.count());

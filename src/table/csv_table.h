@@ -12,6 +12,8 @@
 #include "table/store/csv_row_store.h"
 #include "table/table_search_types.h"
 
+struct OutputReport;
+
 // Progress of the writers: the text and the caller's data pointer.
 using ProgressCallback = void (*)(const char* text, void* data);
 
@@ -89,8 +91,9 @@ class CsvTable {
   // the table writes the rows there are. The model is busy (modelIsBusy)
   // for the whole write of saveCsv and exportJson, so that the events their
   // progress callback lets run keep off the table.
+  // When report is given, it tells why a write failed.
   int saveCsv(const std::string& path, ProgressCallback callback, void* data, bool onlyFlagged, int firstRow,
-              int lastRow) const;
+              int lastRow, OutputReport* report = nullptr) const;
   static std::string joinCsvLine(const std::vector<std::string>& cells, CsvDefinition definition);
   static std::string cellsToCsvLine(const std::vector<std::string>& cells, CsvDefinition definition);
   static bool needsQuoting(const std::string& cell, const CsvDefinition& definition);
@@ -99,7 +102,8 @@ class CsvTable {
   // JSON export: 0 written, 1 failed (file not writable, text not valid
   // UTF-8, or memory ran out); a failed export leaves an existing file at
   // path untouched and removes what it wrote.
-  int exportJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes) const;
+  int exportJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes,
+                 OutputReport* report = nullptr) const;
 
   // Search: find, match and replace by plain text (case folded when case is
   // ignored) or by ECMAScript regular expression, and the header lookup.
@@ -156,6 +160,7 @@ class CsvTable {
  private:
   // The writes behind saveCsv and exportJson; they may throw when memory runs out.
   bool writeCsv(const std::string& path, ProgressCallback callback, void* data, bool onlyFlagged, int firstRow,
-                int lastRow) const;
-  bool writeJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes) const;
+                int lastRow, OutputReport* report) const;
+  bool writeJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes,
+                 OutputReport* report) const;
 };

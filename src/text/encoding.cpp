@@ -160,25 +160,43 @@ void appendUtf8AsUtf16(std::string_view text, bool bigEndian, std::string& out) 
   }
 }
 
+namespace {
+// The byte of a code point in Latin 1 or Windows-1252; -1 for none (written as 0x7F).
+int singleByteOf(uint32_t codePoint, bool windows1252) {
+  if (codePoint <= 0xFF) return static_cast<int>(codePoint);
+  // Every Windows-1252 extra lies above U+00FF, so only such code points need the map.
+  if (windows1252) {
+    const auto found = windows1252Map().find(static_cast<int32_t>(codePoint));
+    if (found != windows1252Map().end()) return found->second;
+  }
+  return -1;
+}
+}  // namespace
+
 void appendUtf8AsSingleByte(std::string_view text, bool windows1252, std::string& out) {
   out.reserve(out.size() + text.size());
   size_t pos = 0;
   while (pos < text.size()) {
-    const uint32_t codePoint = decodeForOutput(text, pos);
-    if (codePoint <= 0xFF) {
-      out += static_cast<char>(codePoint);
+    const int byte = singleByteOf(decodeForOutput(text, pos), windows1252);
+    out += byte < 0 ? '\x7F' : static_cast<char>(byte);
+  }
+}
+
+size_t countWithoutSingleByte(std::string_view text, bool windows1252, size_t& firstAt) {
+  size_t count = 0;
+  firstAt = text.size();
+  size_t pos = 0;
+  while (pos < text.size()) {
+    // Bytes below 0x80 stand for themselves; most text is all of them.
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
       continue;
     }
-    // Every Windows-1252 extra lies above U+00FF, so only such code points need the map.
-    if (windows1252) {
-      const auto found = windows1252Map().find(static_cast<int32_t>(codePoint));
-      if (found != windows1252Map().end()) {
-        out += static_cast<char>(found->second);
-        continue;
-      }
-    }
-    out += '\x7F';
+    const size_t start = pos;
+    if (singleByteOf(decodeForOutput(text, pos), windows1252) >= 0) continue;
+    if (count++ == 0) firstAt = start;
   }
+  return count;
 }
 
 std::string utf8ToUtf16(const std::string& text, bool bigEndian) {

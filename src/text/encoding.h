@@ -50,6 +50,10 @@ std::string utf8ToSingleByte(const std::string& text, bool windows1252);
 // The same two conversions, appending to out.
 void appendUtf8AsUtf16(std::string_view text, bool bigEndian, std::string& out);
 void appendUtf8AsSingleByte(std::string_view text, bool windows1252, std::string& out);
+// The characters of text that the single-byte conversion has no byte for
+// and writes as 0x7F (a malformed sequence counts as one); firstAt becomes
+// the byte offset of the first, or text.size() when there is none.
+size_t countWithoutSingleByte(std::string_view text, bool windows1252, size_t& firstAt);
 // Where text may be cut into pieces that convert, one after the other, to
 // what the whole text converts to: the largest such cut from 1 to atMost,
 // else the smallest one after it; text.size() when there is none (or

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -136,5 +137,33 @@ TEST(BenchTool, ReportsAReadErrorAndWritesNothing) {
       EXPECT_FALSE(exists(out));
     }
   }
+}
+TEST(BenchTool, SaysHowManyCharactersTheEncodingLacks) {
+  // Guards against characters that Latin 1 lacks turning into 0x7F without a word.
+  ScratchFolder folder;
+  const std::string in = folder.file("in.csv");
+  writeWholeFile(in, "name,city\nLi,\xE6\x9D\x8E\xE9\x9B\xB7\nx,\xF0\x9F\x98\x80\n");
+  const std::string out = folder.file("out.csv");
+  const ToolRun run = runTool({"csv", in, out, "--encoding", "Latin-1"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors,
+            "3 character(s) cannot be written in Latin 1 and would be written as the byte 7F (the first in row 2, "
+            "column B).\n");
+  EXPECT_EQ(readWholeFile(out), "name,city\nLi,\x7F\x7F\nx,\x7F\n");
+  const ToolRun utf8 = runTool({"csv", in, out});
+  EXPECT_EQ(utf8.status, 0) << utf8.errors;
+  EXPECT_EQ(utf8.errors, "");
+}
+
+TEST(BenchTool, RefusesToSaveOntoAPipe) {
+  // Guards against `csv IN PIPE` waiting for ever for a reader.
+  ScratchFolder folder;
+  const std::string in = folder.file("in.csv");
+  writeWholeFile(in, "a,b\n1,2\n");
+  const std::string pipe = folder.file("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  const ToolRun run = runTool({"csv", in, pipe});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "quillset-bench csv: " + pipe + " is not a regular file\n");
 }
 }  // namespace

@@ -88,14 +88,14 @@ std::string_view byteOrderMark(int32_t encoding) {
 }  // namespace
 
 int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* data, bool onlyFlagged, int firstRow,
-                      int lastRow) const {
+                      int lastRow, OutputReport* report) const {
   // The progress callback may let events run: the interface keeps them off
   // the table while it is written, whatever its size.
   ModelBusyScope busy;
   // Running out of memory is a failed write like any other: the output
   // file's destructor removes what was written, and the old file stays.
   try {
-    return writeCsv(path, callback, data, onlyFlagged, firstRow, lastRow) ? 0 : 1;
+    return writeCsv(path, callback, data, onlyFlagged, firstRow, lastRow, report) ? 0 : 1;
   } catch (const std::bad_alloc&) {
     return 1;
   } catch (const std::length_error&) {
@@ -104,8 +104,8 @@ int CsvTable::saveCsv(const std::string& path, ProgressCallback callback, void* 
 }
 
 bool CsvTable::writeCsv(const std::string& path, ProgressCallback callback, void* data, bool onlyFlagged, int firstRow,
-                        int lastRow) const {
-  SafeOutputFile out;
+                        int lastRow, OutputReport* report) const {
+  SafeOutputFile out(report);
   if (!out.open(path)) return false;
   const int32_t encoding = definition.encoding;
   const CsvLineEncoder encoder(definition);

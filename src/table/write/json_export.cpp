@@ -114,12 +114,13 @@ class JsonRowWriter {
 
 }  // namespace
 
-int CsvTable::exportJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes) const {
+int CsvTable::exportJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes,
+                         OutputReport* report) const {
   // As the CSV writer: events the progress callback lets run stay off the
   // table, and running out of memory fails the export.
   ModelBusyScope busy;
   try {
-    return writeJson(path, callback, data, detectTypes) ? 0 : 1;
+    return writeJson(path, callback, data, detectTypes, report) ? 0 : 1;
   } catch (const std::bad_alloc&) {
     return 1;
   } catch (const std::length_error&) {
@@ -127,8 +128,9 @@ int CsvTable::exportJson(const std::string& path, ProgressCallback callback, voi
   }
 }
 
-bool CsvTable::writeJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes) const {
-  SafeOutputFile out;
+bool CsvTable::writeJson(const std::string& path, ProgressCallback callback, void* data, bool detectTypes,
+                         OutputReport* report) const {
+  SafeOutputFile out(report);
   if (!out.open(path)) return false;
   const int rows = cells.rowCount();
   const int columns = cells.columnCount();

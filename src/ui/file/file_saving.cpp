@@ -5,12 +5,16 @@
 #include <fstream>
 
 #include "table/csv_table.h"
+#include "table/write/safe_output_file.h"
+#include "table/write/unwritable_characters.h"
+#include "text/platform_files.h"
 #include "text/text_helpers.h"
 #include "ui/app/csv_application.h"
 #include "ui/document/csv_window.h"
 #include "ui/document/document_command.h"
 #include "ui/file/file_chooser.h"
 #include "ui/widgets/dialogs.h"
+#include "ui/widgets/html_text.h"
 
 namespace {
 
@@ -27,6 +31,16 @@ bool heldByAnotherWindow(const std::string& target, int window) {
   if (!app.isFileOpen(target, window)) return false;
   showNotice("", "File is already open in another window!", "Okay");
   return true;
+}
+
+// A pipe, a socket, a folder or a loop of links is refused before anything
+// is opened (a pipe would block the save until a reader came); false then.
+bool targetIsWritable(const std::string& target) {
+  const OutputProblem problem = outputTargetProblem(target);
+  if (problem == OutputProblem::kNone) return true;
+  const char* why = problem == OutputProblem::kLinkLoop ? " is a loop of symbolic links." : " is not a regular file.";
+  showNotice("", htmlEscape(target) + why, "Okay");
+  return false;
 }
 
 std::string withDefaultExtension(const std::string& picked, const char* extension) {
@@ -47,6 +61,7 @@ std::string askForTarget(int window, const OutputFormat& format) {
     app.chooserOpen = false;
     const std::string target = picked.empty() ? picked : withDefaultExtension(picked, format.extension);
     if (!target.empty() && heldByAnotherWindow(target, window)) continue;
+    if (!targetIsWritable(target)) return "";
     if (!fileCanBeRead(target)) return target;
     const int answer = messageDialog("Confirmation", "File already exists. Overwrite it?", {"Yes", "No"}, 100, 140);
     if (answer == 0) return target;
@@ -54,17 +69,17 @@ std::string askForTarget(int window, const OutputFormat& format) {
   }
 }
 
-// 0 when written; the writer's own code otherwise.
-int writeTable(CsvWindow& record, const std::string& target, int format, bool onlyFlagged) {
+// 0 when written; the writer's own code otherwise, with why in report.
+int writeTable(CsvWindow& record, const std::string& target, int format, bool onlyFlagged, OutputReport& report) {
   int result;
   if (format == 0) {
     app.showProcessing("Saving CSV file ...", false);
-    result = record.table->saveCsv(target, statusMessageCB, &record, onlyFlagged, -1, -1);
+    result = record.table->saveCsv(target, statusMessageCB, &record, onlyFlagged, -1, -1, &report);
     // Under the path the window holds now, before a Save As moves it.
     record.saveFilePreferences();
   } else {
     app.showProcessing("Exporting JSON ...", false);
-    result = record.table->exportJson(target, statusMessageCB, &record, true);
+    result = record.table->exportJson(target, statusMessageCB, &record, true, &report);
   }
   app.hideProcessing();
   return result;
@@ -80,8 +95,18 @@ void takeSavedFile(CsvWindow& record, const std::string& target) {
 
 }  // namespace
 
+bool mayWriteUnwritableCharacters(const CsvTable& table, bool onlyFlagged) {
+  const UnwritableCharacters found = countUnwritableCharacters(table, onlyFlagged);
+  if (found.count == 0) return true;
+  const std::string question = htmlEscape(unwritableCharactersText(table, found)) + " Save anyway?";
+  return messageDialog("Confirmation", question, {"Yes", "No"}, 100, 140) == 0;
+}
+
 bool fileCanBeRead(const std::string& path) {
-  if (path.empty()) return false;
+  const FileKind kind = fileKind(path);
+  if (kind == FileKind::kMissing) return false;
+  // Opening a pipe for reading would wait for a writer: it exists, that is enough.
+  if (kind == FileKind::kOther || kind == FileKind::kLinkLoop) return true;
   std::ifstream input(path, std::ios::binary);
   return input.is_open();
 }
@@ -96,13 +121,19 @@ bool CsvApplication::saveFile(int window, bool saveAs, int format, bool onlyFlag
   }
   const bool chooses = record.filePath().empty() || saveAs;
   const std::string target = chooses ? askForTarget(window, output) : record.filePath();
-  if (target.empty() || (!chooses && heldByAnotherWindow(target, window))) return false;
+  if (target.empty() || (!chooses && (heldByAnotherWindow(target, window) || !targetIsWritable(target)))) return false;
+  if (format == 0 && !mayWriteUnwritableCharacters(*record.table, onlyFlagged)) return false;
   record.setStatusText("Saving ...");
   // A table without rows or columns is what a failed read leaves; writing
   // it would replace the file with nothing.
   const bool hasCells = record.table->rowCount() > 0 && record.table->columnCount() > 0;
-  if (!hasCells || writeTable(record, target, format, onlyFlagged) != 0) {
-    showNotice("", "Could not save file!", "Okay");
+  OutputReport report;
+  if (!hasCells || writeTable(record, target, format, onlyFlagged, report) != 0) {
+    const bool kept = report.problem == OutputProblem::kNewContentKept;
+    showNotice("",
+               kept ? "Could not save file! The new content is kept in " + htmlEscape(report.keptPath) + "."
+                    : "Could not save file!",
+               "Okay");
     record.setStatusText("Could not save file.");
     return false;
   }

@@ -94,6 +94,7 @@ void CsvApplication::splitCsvFile() {
     }
   }
 
+  if (!mayWriteUnwritableCharacters(table, false)) return;
   showProcessing("Splitting CSV file ...", false);
   std::vector<std::string> failed;
   for (int i = 0; i < count; ++i) {

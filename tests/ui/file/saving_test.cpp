@@ -3,11 +3,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/write_failure_shim.h"
 #include "table/csv_definition.h"
 #include "table/file_test_helpers.h"
 #include "text/encoding.h"
@@ -19,6 +27,7 @@
 #include "ui/support/dialog_widgets.h"
 #include "ui/support/saving_test_support.h"
 #include "ui/view/header_row_switch.h"
+#include "ui/widgets/html_text.h"
 
 namespace {
 
@@ -136,6 +145,20 @@ void watchProgress(void* data) {
     watch->processingText = app.processingLabel->label();
   }
 }
+
+// The four ways of writing a document through saveFile.
+struct SavePath {
+  const char* name;
+  bool saveAs;
+  int format;
+  bool onlyFlagged;
+};
+const std::vector<SavePath> kSavePaths = {
+    {"Save", false, 0, false},
+    {"Save As", true, 0, false},
+    {"Export Flagged Row(s)", true, 0, true},
+    {"Export JSON", true, 1, false},
+};
 
 // Presses "Yes" where the dialog has it, else "Okay".
 void confirmOrAcknowledge(Fl_Window* dialog) { press(findChild<My_Fl_Button>(dialog, "Yes") ? "Yes" : "Okay")(dialog); }
@@ -392,18 +415,6 @@ TEST(Saving, ExportJsonWritesObjectsWithAHeaderRowAndArraysWithout) {
 
 TEST(Saving, FailedWritesAreReportedAndChangeNothing) {
   // Guards against a failed save being reported as saved or clearing the mark.
-  struct Path {
-    const char* name;
-    bool saveAs;
-    int format;
-    bool onlyFlagged;
-  };
-  const std::vector<Path> paths = {
-      {"Save", false, 0, false},
-      {"Save As", true, 0, false},
-      {"Export Flagged Row(s)", true, 0, true},
-      {"Export JSON", true, 1, false},
-  };
   struct Failure {
     const char* name;
     std::function<std::string(ScratchFolder&)> target;  // prepares the old file
@@ -425,7 +436,7 @@ TEST(Saving, FailedWritesAreReportedAndChangeNothing) {
        },
        0},
   };
-  for (const Path& p : paths) {
+  for (const SavePath& p : kSavePaths) {
     for (const Failure& f : failures) {
       const std::string name = std::string(p.name) + ", " + f.name;
       TestWindows opened;
@@ -639,4 +650,125 @@ TEST(Saving, ClosingAModifiedWindowSavesOnYesAndStaysOpenWhenTheSaveFails) {
       EXPECT_EQ(readWholeFile(path).substr(0, 11), "last words,") << c.name;
     }
   }
+}
+
+TEST(Saving, APipeOrAFolderIsRefusedBeforeAnythingIsOpened) {
+  // Guards against a save onto a named pipe freezing the window: opening a
+  // pipe for writing (or reading, to ask about overwriting) waits for the
+  // other end.
+  for (const SavePath& c : kSavePaths) {
+    for (const char* kind : {"pipe", "folder"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + kind);
+      TestWindows opened;
+      ScratchFolder folder;
+      CsvWindow& record = opened.open();
+      fillTable(record, {{"a", "b"}, {"c", "d"}});
+      record.table->setRowFlag(0, true);
+      const std::string target = folder.file("target.csv");
+      ASSERT_EQ(std::string(kind) == "pipe" ? mkfifo(target.c_str(), 0644) : mkdir(target.c_str(), 0755), 0);
+      record.setPath(c.saveAs ? folder.file("document.csv") : target);
+      record.setModified(true);
+      // Should an open wait, a reader that takes everything lets it go on.
+      std::atomic<bool> ended{false};
+      std::thread unblock([&] {
+        for (int tick = 0; tick < 1000 && !ended; ++tick) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (ended || std::string(kind) != "pipe") return;
+        const int reader = ::open(target.c_str(), O_RDONLY | O_NONBLOCK);
+        char bytes[4096];
+        while (!ended) (void)!read(reader, bytes, sizeof bytes);
+        close(reader);
+      });
+      const SaveRun run = runSave(record, c.saveAs, c.format, c.onlyFlagged, {target}, {press("Okay")});
+      ended = true;
+      unblock.join();
+      EXPECT_FALSE(run.written);
+      EXPECT_EQ(textsOf(run), std::vector<std::string>{htmlEscape(target) + " is not a regular file."});
+      EXPECT_TRUE(run.dialogsEnded);
+      EXPECT_TRUE(record.isModified());
+      EXPECT_EQ(folder.names(), std::vector<std::string>{"target.csv"});
+    }
+  }
+}
+
+TEST(Saving, CharactersTheEncodingLacksAreAskedAboutBeforeAnythingIsWritten) {
+  // Guards against characters that Latin 1 cannot hold turning into the
+  // byte 0x7F while the status line says "Finished saving.".
+  const std::vector<std::vector<std::string>> rows = {
+      {"name", "city"}, {"Li", "\xE6\x9D\x8E\xE9\x9B\xB7"}, {"x", "\xF0\x9F\x98\x80"}};
+  const std::string question =
+      "3 character(s) cannot be written in Latin 1 and would be written as the byte 7F (the first in row 2, column "
+      "B). Save anyway?";
+  struct Case {
+    const char* name;
+    bool onlyFlagged;
+    DialogAnswer answer;
+    bool written;
+    std::string bytes;  // of the target afterwards
+  };
+  const std::vector<Case> cases = {
+      {"Save, No", false, press("No"), false, "old\n"},
+      {"Save, closed", false, closeBox, false, "old\n"},
+      {"Save, Yes", false, press("Yes"), true, "name,city\nLi,\x7F\x7F\nx,\x7F\n"},
+      {"Export Flagged Row(s), No", true, press("No"), false, "old\n"},
+      {"Export Flagged Row(s), Yes", true, press("Yes"), true, "Li,\x7F\x7F\nx,\x7F\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindows opened;
+    ScratchFolder folder;
+    CsvWindow& record = opened.open();
+    fillTable(record, rows);
+    CsvDefinition definition = record.table->getDefinition();
+    definition.encoding = kEncodingLatin1;
+    definition.lineBreak = "\n";
+    record.table->setDefinition(definition);
+    record.table->setRowFlags(1, 2, true);
+    const std::string target = folder.file("out.csv");
+    writeWholeFile(target, "old\n");
+    record.setPath(c.onlyFlagged ? folder.file("document.csv") : target);
+    record.setTitle("document");
+    record.setModified(true);
+    record.setStatusText("");
+    std::vector<DialogAnswer> answers = {c.answer};
+    if (c.onlyFlagged) answers.insert(answers.begin(), press("Yes"));  // the overwrite question
+    const SaveRun run = runSave(record, c.onlyFlagged, 0, c.onlyFlagged, {target}, answers);
+    EXPECT_EQ(run.written, c.written);
+    EXPECT_TRUE(run.dialogsEnded);
+    ASSERT_FALSE(run.dialogs.empty());
+    EXPECT_EQ(run.dialogs.back().title, "Confirmation");
+    EXPECT_EQ(run.dialogs.back().text, question);
+    EXPECT_EQ(readWholeFile(target), c.bytes);
+    EXPECT_EQ(record.isModified(), !c.written || c.onlyFlagged);
+    EXPECT_EQ(folder.names().size(), 1u) << "nothing else written";
+    if (!c.written) EXPECT_NE(record.statusText, "Finished saving.");
+  }
+}
+
+TEST(Saving, ACopyIntoTheOldFileThatFailsSaysWhereTheNewContentIs) {
+  // Guards against a save that wrote the old file in place half-way losing
+  // the new content without a word.
+  TestWindows opened;
+  ScratchFolder folder;
+  CsvWindow& record = opened.open();
+  fillTable(record, numberedRows(3, 2));
+  const std::string target = folder.file("linked.csv");
+  writeWholeFile(target, std::string(5000, 'o'));
+  // A second link makes the save copy into the file instead of renaming.
+  ASSERT_EQ(link(target.c_str(), folder.file("other.csv").c_str()), 0);
+  record.setPath(target);
+  record.setModified(true);
+  failWritesOf(target, 10);
+  const SaveRun run = runSave(record, false, 0, false, {}, {press("Okay")});
+  failWritesOf("", 0);
+  EXPECT_FALSE(run.written);
+  std::string kept;
+  for (const std::string& name : folder.names()) {
+    if (name.rfind("linked.csv.unsaved-", 0) == 0) kept = folder.file(name);
+  }
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(readWholeFile(kept), "r0c0,r0c1\nr1c0,r1c1\nr2c0,r2c1\n");
+  EXPECT_EQ(textsOf(run),
+            std::vector<std::string>{"Could not save file! The new content is kept in " + htmlEscape(kept) + "."});
+  EXPECT_EQ(record.statusText, "Could not save file.");
+  EXPECT_TRUE(record.isModified());
 }

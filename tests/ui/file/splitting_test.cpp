@@ -266,3 +266,34 @@ TEST(Splitting, PartsThatCannotBeWrittenAreReported) {
     EXPECT_EQ(sortedNames(folder), c.stored) << c.name;
   }
 }
+
+TEST(Splitting, CharactersTheEncodingLacksAreAskedAboutBeforeAnyPartIsWritten) {
+  // Guards against parts in Windows 1252 holding 0x7F for characters it
+  // lacks without a word; its euro sign is fine.
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    TestWindows opened;
+    ScratchFolder folder;
+    CsvWindow& record = opened.open();
+    fillTable(record, {{"\xE2\x82\xAC", "a"}, {"b", "c"}, {"d", "\xF0\x9F\x98\x80"}, {"e", "f"}});
+    CsvDefinition definition = record.table->getDefinition();
+    definition.encoding = kEncodingWindows1252;
+    definition.lineBreak = "\n";
+    record.table->setDefinition(definition);
+    record.setPath(folder.file("t.csv"));
+    const SplitRun run = runSplit(
+        "2", yes ? std::vector<DialogAnswer>{press("Yes"), press("Okay")} : std::vector<DialogAnswer>{press("No")});
+    EXPECT_TRUE(run.dialogsEnded);
+    ASSERT_GE(run.dialogs.size(), 2u);
+    EXPECT_EQ(run.dialogs[1].text,
+              "1 character(s) cannot be written in Windows 1252 and would be written as the byte 7F (the first in row "
+              "3, column B). Save anyway?");
+    if (yes) {
+      EXPECT_EQ(sortedNames(folder), (std::vector<std::string>{"t.split-0.csv", "t.split-1.csv"}));
+      EXPECT_EQ(readWholeFile(folder.file("t.split-0.csv")), "\x80,a\nb,c\n");
+      EXPECT_EQ(readWholeFile(folder.file("t.split-1.csv")), "d,\x7F\ne,f\n");
+    } else {
+      EXPECT_TRUE(folder.names().empty()) << "no part written";
+    }
+  }
+}
