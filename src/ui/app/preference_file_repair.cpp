@@ -82,9 +82,8 @@ class BodyCheck {
     if (skippingGroup_) return reject();
     if (content[0] == '+') return takeContinuation(line);
     if (content[0] == ';' || content[0] == '#') return takeEntry(content, line, false);
-    const std::string_view name = content.substr(0, content.find(':'));
-    if (name.size() > kMaxPreferenceNameBytes) return reject();
-    takeEntry(name, line, true);
+    // The reader keeps the first bytes of a long name, so such names meet there.
+    takeEntry(content.substr(0, std::min(content.find(':'), kMaxPreferenceNameBytes)), line, true);
   }
 
   std::vector<Entry>& entries() { return entries_; }

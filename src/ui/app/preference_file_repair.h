@@ -20,7 +20,7 @@ constexpr size_t kMaxPreferenceGroups = 64;
 constexpr size_t kMaxPreferenceLineBytes = 1022;
 // Longest group path ("./a/b") the reader's name buffer holds with room to spare.
 constexpr size_t kMaxPreferenceGroupPathBytes = 100;
-// Longest entry name that the reader gives back whole.
+// Longest entry name that the reader gives back whole; longer ones are cut.
 constexpr size_t kMaxPreferenceNameBytes = 127;
 
 // Which entries stay when there are more than the limit.

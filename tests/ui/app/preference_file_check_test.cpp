@@ -144,6 +144,7 @@ TEST(PreferenceFileRepair, WhatTheToolkitWritesPassesUnchanged) {
     store.set("recent_file_0", ("/data/" + std::string(300, 'n') + ".csv").c_str());
     store.set("escaped", "tab\there\nline\\back \x7F end");
     store.set("empty", "");
+    store.set(std::string(200, 'm').c_str(), "a name longer than the reader keeps");
     store.set(filePreferenceKey("/x.csv").c_str(), record("/data/\xC3\xA9t\xC3\xA9.csv", 42).c_str());
     Fl_Preferences group(store, "sub");
     group.set("inner", "1");
@@ -155,11 +156,14 @@ TEST(PreferenceFileRepair, WhatTheToolkitWritesPassesUnchanged) {
 }
 
 TEST(PreferenceFileRepair, RepeatedEntriesMergeAsTheReaderMergesThem) {
-  const std::string text = kHeader + "[.]\nk:1\n+a\n; c\nk:2\n+b\n; c\n\n+ignored\n";
+  const std::string longName = std::string(127, 'n');
+  const std::string text =
+      kHeader + "[.]\nk:1\n+a\n; c\nk:2\n+b\n; c\n\n+ignored\n" + longName + "x:1\n" + longName + "y:2\n";
   const PreferenceTextRepair repair = repairPreferenceText(text, "t", EntryRanking::kFileOrder);
-  EXPECT_EQ(repair.mergedEntries, 2u);
+  EXPECT_EQ(repair.mergedEntries, 3u);
   EXPECT_EQ(repair.rejectedLines, 1u) << "the continuation after the comment";
-  EXPECT_EQ(readByToolkit(repair.text), (std::map<std::string, std::string>{{"k", "2b"}, {"; c", ""}}));
+  EXPECT_EQ(readByToolkit(repair.text),
+            (std::map<std::string, std::string>{{"k", "2b"}, {"; c", ""}, {longName, "2"}}));
 }
 
 TEST(PreferenceFileRepair, EntriesOverTheLimitGoByTheirRanking) {
