@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the program with three preference files that crash the toolkit's
 # reader: group lines it cannot place, random bytes and deeply nested
-# groups. The program must start, say on standard error and in one notice
+# groups, then a pipe. The program must start, say on standard error and in one notice
 # which files it set aside and where, keep the originals there, and write
 # readable files at exit; the next start is quiet.
 # Usage: broken_preferences.sh PROGRAM   (DISPLAY must name a running X server)
@@ -61,4 +61,19 @@ xdotool key ctrl+w
 wait_for_exit
 ! grep -q "could not be read safely" "$errors" || fail "the second start found broken files again"
 [[ $(ls "$folder" | grep -c broken) == 3 ]] || fail "the second start set files aside again"
+
+# A pipe in the place of a file would stop the reading at start.
+rm "$folder/macros.prefs"
+mkfifo "$folder/macros.prefs"
+HOME="$home" USERPROFILE= "$program" 2>"$errors" &
+pid=$!
+notice=$(window_titled '^Preference Files$' "a pipe in the place of the macro file stopped the start")
+[[ -p $(ls -t "$folder/macros.prefs.broken-"* | head -n1) ]] || fail "the pipe was not set aside"
+xdotool windowfocus --sync "$notice"
+xdotool mousemove --window "$notice" 20 20 click 1
+xdotool key Return
+window=$(window_titled '^Empty 1$')
+xdotool mousemove --window "$window" 400 300 click 1
+xdotool key ctrl+w
+wait_for_exit
 echo "ok"

@@ -114,6 +114,13 @@ void checkAndKeepNotice(const std::string& application, EntryRanking ranking) {
   if (!check.notice.empty()) pendingPreferenceFileNotices().push_back(check.notice);
 }
 
+// The macro repair reads the file as it is: a pipe would stop it.
+bool isPlainFileOfSensibleSize(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         static_cast<uint64_t>(status.st_size) <= kMaxPreferenceFileBytes;
+}
+
 }  // namespace
 
 PreferenceFileCheck checkPreferenceFile(const std::string& path, const std::string& application, EntryRanking ranking) {
@@ -142,7 +149,9 @@ PreferenceFileCheck checkPreferenceFile(const std::string& path, const std::stri
 }
 
 void checkPreferenceFiles() {
-  repairMacroFile(userPreferenceFilePath("macros"));
+  const std::string macros = userPreferenceFilePath("macros");
+  // Its own repair first keeps the macros whose names the reader cannot take.
+  if (isPlainFileOfSensibleSize(macros)) repairMacroFile(macros);
   checkAndKeepNotice("quillset", EntryRanking::kFileOrder);
   checkAndKeepNotice("macros", EntryRanking::kFileOrder);
   checkAndKeepNotice("files", EntryRanking::kNewestTimestamp);
