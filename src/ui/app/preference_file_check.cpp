@@ -96,6 +96,7 @@ PreferenceFileCheck checkText(const std::string& path, const std::string& text, 
                               EntryRanking ranking) {
   const PreferenceTextRepair repair = repairPreferenceText(text, application, ranking);
   if (!repair.changed()) return {};
+  if (repair.refused) return setAside(path, nullptr);
   const bool lostContent =
       repair.rejectedLines > 0 || (repair.droppedEntries > 0 && ranking == EntryRanking::kFileOrder);
   if (lostContent) return setAside(path, &repair.text);

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "ui/app/preference_entries.h"
 #include "ui/app/preferences.h"
 
 namespace {
 
 constexpr size_t kHeaderLines = 3;
-constexpr std::string_view kTimestampMember = "\"timestamp\":\"";
 
 // One line of the text: [begin, end) without its "\n"; next is where the
 // following line starts.
@@ -37,7 +38,10 @@ std::string_view contentOf(std::string_view text, const Line& line) {
 // Lines the reader would cut into pieces, or cut short, are not taken.
 bool isWholeLine(std::string_view text, const Line& line) {
   if (line.end - line.begin > kMaxPreferenceLineBytes) return false;
-  return contentOf(text, line).find_first_of(std::string_view("\0\r", 2)) == std::string_view::npos;
+  // Two scans of the bytes: find_first_of would search its set once per byte.
+  const std::string_view content = contentOf(text, line);
+  return std::memchr(content.data(), '\0', content.size()) == nullptr &&
+         std::memchr(content.data(), '\r', content.size()) == nullptr;
 }
 
 // "." or "./" and names joined by "/": what the writer writes for a group.
@@ -53,25 +57,21 @@ bool isSoundGroupPath(std::string_view path) {
   return previous != '/';
 }
 
-struct Entry {
-  size_t begin = 0;  // its first line
-  size_t end = 0;    // after its last continuation line
-  size_t group = 0;
-  bool kept = true;
-};
-
 struct Group {
   std::string_view path;
-  std::vector<size_t> entries;                          // in the order of their first lines
-  std::unordered_map<std::string_view, size_t> byName;  // entry index by name
+  std::vector<uint32_t> entries;  // in the order of their first lines
 };
 
 // Reads the body line by line as the reader does, keeping what it can take.
 class BodyCheck {
  public:
   explicit BodyCheck(std::string_view text) : text_(text) {
-    groups_.push_back(Group{".", {}, {}});
+    groups_.push_back(Group{".", {}});
     groupByPath_.emplace(".", 0);
+    // Room for an entry a line from the start: growing would copy millions.
+    const auto lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    entries_.reserve(std::min(lines, kMaxPreferenceEntryLines));
+    groups_[0].entries.reserve(std::min(lines, kMaxPreferenceEntryLines));
   }
 
   void take(const Line& line) {
@@ -81,15 +81,16 @@ class BodyCheck {
     if (content[0] == '[') return takeGroupLine(content);
     if (skippingGroup_) return reject();
     if (content[0] == '+') return takeContinuation(line);
-    if (content[0] == ';' || content[0] == '#') return takeEntry(content, line, false);
+    if (content[0] == ';' || content[0] == '#') return takeEntry(content.size(), line, false);
     // The reader keeps the first bytes of a long name, so such names meet there.
-    takeEntry(content.substr(0, std::min(content.find(':'), kMaxPreferenceNameBytes)), line, true);
+    takeEntry(std::min(content.find(':'), kMaxPreferenceNameBytes), line, true);
   }
 
-  std::vector<Entry>& entries() { return entries_; }
+  // Too many entry lines to keep: the text is refused and read no further.
+  bool tooManyEntries() const { return entries_.size() > kMaxPreferenceEntryLines; }
+  std::vector<PreferenceEntry>& entries() { return entries_; }
   const std::vector<Group>& groups() const { return groups_; }
   size_t rejectedLines() const { return rejected_; }
-  size_t mergedEntries() const { return merged_; }
 
  private:
   void reject() {
@@ -106,9 +107,9 @@ class BodyCheck {
     if (found == groupByPath_.end()) {
       if (groups_.size() >= kMaxPreferenceGroups) return reject();
       found = groupByPath_.emplace(path, groups_.size()).first;
-      groups_.push_back(Group{path, {}, {}});
+      groups_.push_back(Group{path, {}});
     }
-    current_ = found->second;
+    current_ = static_cast<uint8_t>(found->second);
     skippingGroup_ = false;
   }
 
@@ -116,84 +117,28 @@ class BodyCheck {
   // reader would add to a value that does not exist.
   void takeContinuation(const Line& line) {
     if (!continuable_) return reject();
-    entries_[lastEntry_].end = line.next;
+    entries_.back().end = static_cast<uint32_t>(line.next);
   }
 
-  void takeEntry(std::string_view name, const Line& line, bool hasValue) {
-    Group& group = groups_[current_];
-    const auto [found, isNew] = group.byName.emplace(name, entries_.size());
-    if (isNew) {
-      group.entries.push_back(entries_.size());
-      entries_.push_back(Entry{line.begin, line.next, current_, true});
-    } else {
-      ++merged_;
-      // The reader keeps a repeated comment's first line and a value's last one.
-      if (hasValue) entries_[found->second] = Entry{line.begin, line.next, current_, true};
-    }
-    lastEntry_ = found->second;
+  void takeEntry(size_t nameLength, const Line& line, bool hasValue) {
+    const auto number = static_cast<uint32_t>(entries_.size());
+    const std::string_view name = text_.substr(line.begin, nameLength);
+    entries_.push_back(PreferenceEntry{static_cast<uint32_t>(line.begin), static_cast<uint32_t>(line.next),
+                                       entryHash(name, current_), number, static_cast<uint16_t>(nameLength), current_,
+                                       hasValue, true});
+    groups_[current_].entries.push_back(number);
     continuable_ = hasValue;
   }
 
   std::string_view text_;
-  std::vector<Entry> entries_;
+  std::vector<PreferenceEntry> entries_;
   std::vector<Group> groups_;
   std::unordered_map<std::string_view, size_t> groupByPath_;
-  size_t current_ = 0;
-  size_t lastEntry_ = 0;
+  uint8_t current_ = 0;
   bool continuable_ = false;
   bool skippingGroup_ = false;
   size_t rejected_ = 0;
-  size_t merged_ = 0;
 };
-
-// The value of an entry as the reader joins it: the text after the first
-// ":" and the text after the "+" of every continuation line.
-std::string valueOf(std::string_view text, const Entry& entry) {
-  std::string value;
-  for (size_t begin = entry.begin; begin < entry.end;) {
-    const Line line = lineAt(text, begin);
-    const std::string_view content = contentOf(text, line);
-    if (begin == entry.begin) {
-      const size_t colon = content.find(':');
-      if (colon != std::string_view::npos) value.append(content.substr(colon + 1));
-    } else if (!content.empty()) {
-      value.append(content.substr(1));
-    }
-    begin = line.next;
-  }
-  return value;
-}
-
-// The decimal digits after the last "timestamp" member; 0 when there are none.
-uint64_t timestampOf(const std::string& value) {
-  const size_t member = value.rfind(kTimestampMember);
-  if (member == std::string::npos) return 0;
-  uint64_t stamp = 0;
-  for (size_t i = member + kTimestampMember.size(); i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-    if (stamp > (UINT64_MAX - 9) / 10) return UINT64_MAX;
-    stamp = stamp * 10 + static_cast<uint64_t>(value[i] - '0');
-  }
-  return stamp;
-}
-
-// Marks all but maxEntries entries as dropped; returns how many were.
-size_t dropOverLimit(std::string_view text, std::vector<Entry>& entries, EntryRanking ranking, size_t maxEntries) {
-  if (entries.size() <= maxEntries) return 0;
-  if (ranking == EntryRanking::kFileOrder) {
-    for (size_t i = maxEntries; i < entries.size(); ++i) entries[i].kept = false;
-    return entries.size() - maxEntries;
-  }
-  std::vector<std::pair<uint64_t, size_t>> ranked;
-  ranked.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) ranked.emplace_back(timestampOf(valueOf(text, entries[i])), i);
-  // Newest first; of equal times the earlier entry.
-  const auto newer = [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first > b.first : a.second < b.second;
-  };
-  std::nth_element(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(maxEntries), ranked.end(), newer);
-  for (size_t i = maxEntries; i < ranked.size(); ++i) entries[ranked[i].second].kept = false;
-  return entries.size() - maxEntries;
-}
 
 void appendLines(std::string& out, std::string_view text, size_t begin, size_t end) {
   out.append(text.substr(begin, end - begin));
@@ -205,10 +150,19 @@ std::string toolkitHeader(const std::string& application) {
          "\n; application: " + application + "\n";
 }
 
+PreferenceTextRepair refusedText(const std::string& application) {
+  PreferenceTextRepair repair;
+  repair.refused = true;
+  repair.text = toolkitHeader(application) + "[.]\n";
+  return repair;
+}
+
 }  // namespace
 
 PreferenceTextRepair repairPreferenceText(std::string_view text, const std::string& application, EntryRanking ranking,
                                           size_t maxEntries) {
+  // Offsets are kept in 32 bits.
+  if (text.size() >= UINT32_MAX) return refusedText(application);
   PreferenceTextRepair repair;
   size_t begin = 0;
   size_t headerLines = 0;
@@ -221,14 +175,15 @@ PreferenceTextRepair repairPreferenceText(std::string_view text, const std::stri
   }
   const size_t headerEnd = begin;
   BodyCheck body(text);
-  while (begin < text.size()) {
+  while (begin < text.size() && !body.tooManyEntries()) {
     const Line line = lineAt(text, begin);
     body.take(line);
     begin = line.next;
   }
+  if (body.tooManyEntries()) return refusedText(application);
   repair.rejectedLines = body.rejectedLines() + (soundHeader ? 0 : headerLines);
-  repair.mergedEntries = body.mergedEntries();
-  repair.droppedEntries = dropOverLimit(text, body.entries(), ranking, maxEntries);
+  repair.mergedEntries = mergeRepeatedEntries(text, body.entries());
+  repair.droppedEntries = dropEntriesOverLimit(text, body.entries(), ranking, maxEntries);
   if (!repair.changed()) return repair;
 
   repair.text = soundHeader ? std::string(text.substr(0, headerEnd)) : toolkitHeader(application);
@@ -236,9 +191,11 @@ PreferenceTextRepair repairPreferenceText(std::string_view text, const std::stri
   while (soundHeader && headerLines++ < kHeaderLines) repair.text += ";\n";
   for (const Group& group : body.groups()) {
     repair.text.append("[").append(group.path).append("]\n");
-    for (const size_t index : group.entries) {
-      const Entry& entry = body.entries()[index];
-      if (entry.kept) appendLines(repair.text, text, entry.begin, entry.end);
+    for (const uint32_t index : group.entries) {
+      const PreferenceEntry& entry = body.entries()[index];
+      if (!entry.live) continue;
+      const PreferenceEntry& lines = body.entries()[entry.source];
+      appendLines(repair.text, text, lines.begin, lines.end);
     }
   }
   return repair;

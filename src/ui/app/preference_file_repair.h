@@ -14,6 +14,10 @@
 
 // Most entries (and comment lines) a checked file keeps.
 constexpr size_t kMaxPreferenceEntries = 10000;
+// Most entry lines a checked text may hold; one with more is refused whole
+// (what the program writes stays far below, a file of records up to the
+// size limit of the check included).
+constexpr size_t kMaxPreferenceEntryLines = 1000000;
 // Most groups a checked file keeps, the root group "." included.
 constexpr size_t kMaxPreferenceGroups = 64;
 // Longest line the reader takes whole, its line end not counted.
@@ -34,7 +38,8 @@ struct PreferenceTextRepair {
   size_t rejectedLines = 0;   // lines of a form the reader cannot take safely, dropped
   size_t droppedEntries = 0;  // sound entries over the limit, dropped by their ranking
   size_t mergedEntries = 0;   // repeated entries, merged as the reader merges them
-  bool changed() const { return rejectedLines + droppedEntries + mergedEntries > 0; }
+  bool refused = false;       // more than kMaxPreferenceEntryLines: nothing kept
+  bool changed() const { return refused || rejectedLines + droppedEntries + mergedEntries > 0; }
 };
 
 // Checks text in one pass (time linear in its length). Each entry keeps the
@@ -42,6 +47,8 @@ struct PreferenceTextRepair {
 // give it; comments count as entries; blank lines are dropped. A group line
 // that is dropped takes the lines up to the next group line with it. A bad
 // header line is replaced by the toolkit's header for application. When
-// nothing needs to change, changed() is false and text is left empty.
+// nothing needs to change, changed() is false and text is left empty. A text
+// of 4 GB or more, or of more than kMaxPreferenceEntryLines entry lines, is
+// refused whole.
 PreferenceTextRepair repairPreferenceText(std::string_view text, const std::string& application, EntryRanking ranking,
                                           size_t maxEntries = kMaxPreferenceEntries);

@@ -269,7 +269,7 @@ TEST(PreferenceFileCheck, SoundAndTrimmedFilesStayInTheirPlace) {
       << "no file";
 }
 
-TEST(PreferenceFileCheck, WhatIsNoPlainFileOfSensibleSizeIsSetAside) {
+TEST(PreferenceFileCheck, WhatIsNoPlainFileOfSensibleSizeIsSetAsideWhole) {
   struct Case {
     const char* name;
     void (*make)(const std::string& path);
@@ -278,6 +278,12 @@ TEST(PreferenceFileCheck, WhatIsNoPlainFileOfSensibleSizeIsSetAside) {
       // Opened as the toolkit opens it, a pipe would stop the start.
       {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
       {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+      {"more entry lines than any file of the program holds",
+       [](const std::string& path) {
+         std::string lines = kHeader;
+         for (size_t i = 0; i <= kMaxPreferenceEntryLines; ++i) lines += "a:b\n";
+         writeText(path, lines);
+       }},
       {"a file beyond the size limit",
        [](const std::string& path) {
          writeText(path, kHeader);
