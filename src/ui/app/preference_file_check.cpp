@@ -100,9 +100,13 @@ PreferenceFileCheck checkText(const std::string& path, const std::string& text, 
   const bool lostContent =
       repair.rejectedLines > 0 || (repair.droppedEntries > 0 && ranking == EntryRanking::kFileOrder);
   if (lostContent) return setAside(path, &repair.text);
+  // What is left is safe to read, only slow: a file that cannot be rewritten stays.
+  if (!writePreferenceFile(path, repair.text)) {
+    std::fprintf(stderr, "Could not rewrite the preference file %s.\n", path.c_str());
+    return {};
+  }
   PreferenceFileCheck check;
   check.outcome = PreferenceFileCheck::kTrimmed;
-  if (!writePreferenceFile(path, repair.text)) return setAside(path, nullptr);
   if (repair.droppedEntries > 0) {
     std::fprintf(stderr, "Kept the newest %zu entries of %s; %zu older ones were dropped.\n", kMaxPreferenceEntries,
                  path.c_str(), repair.droppedEntries);

@@ -16,8 +16,8 @@ constexpr size_t kMaxPreferenceFileBytes = 64u << 20;
 // What the check did to one file.
 struct PreferenceFileCheck {
   enum Outcome {
-    kSound,     // left as it was (also when there is no file)
-    kTrimmed,   // rewritten in place: repeated entries merged, entries over the limit dropped by their ranking
+    kSound,     // left as it was (also when there is no file, and when it cannot be rewritten)
+    kTrimmed,   // rewritten in place: repeated entries merged, records over the limit dropped (the oldest)
     kSetAside,  // moved to asidePath; what could be kept was written in its place
     kUnsafe,    // could neither be repaired nor moved aside
   };

@@ -1,5 +1,6 @@
 #include "ui/help/version_fetch.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,7 +39,7 @@ void watchSocket(Exchange& exchange, int socket) {
     return;
   }
   if (exchange.socket >= 0) ::close(exchange.socket);
-  exchange.socket = ::dup(socket);
+  exchange.socket = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
 }
 
 bool announcesTooLong(const httplib::Response& response) {
