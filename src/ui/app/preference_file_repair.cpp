@@ -157,46 +157,57 @@ PreferenceTextRepair refusedText(const std::string& application) {
   return repair;
 }
 
+// The lines that the reader skips before it reads entries.
+struct Header {
+  size_t end = 0;
+  size_t lines = 0;
+  bool sound = true;  // every line whole: the reader skips pieces of 1023 bytes, not lines
+};
+
+Header headerOf(std::string_view text) {
+  Header header;
+  for (; header.lines < kHeaderLines && header.end < text.size(); ++header.lines) {
+    const Line line = lineAt(text, header.end);
+    if (line.end - line.begin > kMaxPreferenceLineBytes) header.sound = false;
+    header.end = line.next;
+  }
+  return header;
+}
+
+std::string keptText(std::string_view text, const Header& header, BodyCheck& body, const std::string& application) {
+  std::string kept = header.sound ? std::string(text.substr(0, header.end)) : toolkitHeader(application);
+  if (!kept.empty() && kept.back() != '\n') kept += '\n';
+  for (size_t line = header.lines; header.sound && line < kHeaderLines; ++line) kept += ";\n";
+  for (const Group& group : body.groups()) {
+    kept.append("[").append(group.path).append("]\n");
+    for (const uint32_t index : group.entries) {
+      const PreferenceEntry& entry = body.entries()[index];
+      if (!entry.live) continue;
+      const PreferenceEntry& lines = body.entries()[entry.source];
+      appendLines(kept, text, lines.begin, lines.end);
+    }
+  }
+  return kept;
+}
+
 }  // namespace
 
 PreferenceTextRepair repairPreferenceText(std::string_view text, const std::string& application, EntryRanking ranking,
                                           size_t maxEntries) {
   // Offsets are kept in 32 bits.
   if (text.size() >= UINT32_MAX) return refusedText(application);
-  PreferenceTextRepair repair;
-  size_t begin = 0;
-  size_t headerLines = 0;
-  bool soundHeader = true;
-  for (; headerLines < kHeaderLines && begin < text.size(); ++headerLines) {
-    const Line line = lineAt(text, begin);
-    // The reader skips pieces of 1023 bytes, not lines.
-    if (line.end - line.begin > kMaxPreferenceLineBytes) soundHeader = false;
-    begin = line.next;
-  }
-  const size_t headerEnd = begin;
+  const Header header = headerOf(text);
   BodyCheck body(text);
-  while (begin < text.size() && !body.tooManyEntries()) {
+  for (size_t begin = header.end; begin < text.size() && !body.tooManyEntries();) {
     const Line line = lineAt(text, begin);
     body.take(line);
     begin = line.next;
   }
   if (body.tooManyEntries()) return refusedText(application);
-  repair.rejectedLines = body.rejectedLines() + (soundHeader ? 0 : headerLines);
+  PreferenceTextRepair repair;
+  repair.rejectedLines = body.rejectedLines() + (header.sound ? 0 : header.lines);
   repair.mergedEntries = mergeRepeatedEntries(text, body.entries());
   repair.droppedEntries = dropEntriesOverLimit(text, body.entries(), ranking, maxEntries);
-  if (!repair.changed()) return repair;
-
-  repair.text = soundHeader ? std::string(text.substr(0, headerEnd)) : toolkitHeader(application);
-  if (!repair.text.empty() && repair.text.back() != '\n') repair.text += '\n';
-  while (soundHeader && headerLines++ < kHeaderLines) repair.text += ";\n";
-  for (const Group& group : body.groups()) {
-    repair.text.append("[").append(group.path).append("]\n");
-    for (const uint32_t index : group.entries) {
-      const PreferenceEntry& entry = body.entries()[index];
-      if (!entry.live) continue;
-      const PreferenceEntry& lines = body.entries()[entry.source];
-      appendLines(repair.text, text, lines.begin, lines.end);
-    }
-  }
+  if (repair.changed()) repair.text = keptText(text, header, body, application);
   return repair;
 }
