@@ -11,7 +11,7 @@
 #include "ui/app/preference_file_repair.h"
 
 // Largest preference file that is read at all; a larger one is set aside.
-constexpr size_t kMaxPreferenceFileBytes = 64u << 20;
+constexpr size_t kMaxPreferenceFileBytes = 256u << 20;
 
 // What the check did to one file.
 struct PreferenceFileCheck {

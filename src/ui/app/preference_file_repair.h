@@ -17,7 +17,7 @@ constexpr size_t kMaxPreferenceEntries = 10000;
 // Most entry lines a checked text may hold; one with more is refused whole
 // (what the program writes stays far below, a file of records up to the
 // size limit of the check included).
-constexpr size_t kMaxPreferenceEntryLines = 1000000;
+constexpr size_t kMaxPreferenceEntryLines = 2000000;
 // Most groups a checked file keeps, the root group "." included.
 constexpr size_t kMaxPreferenceGroups = 64;
 // Longest line the reader takes whole, its line end not counted.
