@@ -13,10 +13,10 @@
 #include "text/case_folding.h"
 #include "text/encoding.h"
 #include "text/text_helpers.h"
+#include "ui/app/preference_file_check.h"
 #include "ui/app/preferences.h"
 #include "ui/app/themes.h"
 #include "ui/document/csv_window.h"
-#include "ui/macro/macro_store.h"
 #include "ui/widgets/widgets.h"
 
 // The program-wide objects, all in this file so that they are built in this
@@ -26,12 +26,18 @@ namespace {
 [[maybe_unused]] const bool kLookupTablesBuilt = (themes(), utf8CaseFolding(), caseFolding(), windows1252Map(), true);
 }  // namespace
 
-Fl_Preferences appPreferences(Fl_Preferences::USER, kPreferenceVendor, "quillset");
-// The toolkit's reader crashes on some lines that a macro file may hold:
-// such a file is repaired before the store reads it.
+// The toolkit's reader crashes on some malformed files and slows down with
+// very many entries: every preference file is checked, and repaired or set
+// aside, before any store reads one. Built before the stores, this is
+// destroyed after them, once they have written their files.
 namespace {
-[[maybe_unused]] const bool kMacroFileReadable = repairMacroFile(userPreferenceFilePath("macros"));
+struct PreferenceFilesGuard {
+  PreferenceFilesGuard() { checkPreferenceFiles(); }
+  ~PreferenceFilesGuard() { trimFileRecordsFile(); }
+};
+[[maybe_unused]] const PreferenceFilesGuard kPreferenceFilesChecked;
 }  // namespace
+Fl_Preferences appPreferences(Fl_Preferences::USER, kPreferenceVendor, "quillset");
 Fl_Preferences macroPreferences(Fl_Preferences::USER, kPreferenceVendor, "macros");
 Fl_Preferences filePreferences(Fl_Preferences::USER, kPreferenceVendor, "files");
 CsvApplication app;

@@ -6,6 +6,7 @@
 #include "text/platform.h"
 #include "ui/app/csv_application.h"
 #include "ui/app/model_bridge.h"
+#include "ui/app/preference_file_check.h"
 #include "ui/app/preferences.h"
 
 void startUp() {
@@ -16,6 +17,7 @@ void startUp() {
   installModelHooks();
   fl_open_callback(droppedFileCB);
   app.newWindow();
+  tellPreferenceFileNotices();
   if (CsvApplication::getPreference(appPreferences, "showedOnboarding", "no") == "no") {
     appPreferences.set("showedOnboarding", "MY_VERSION");
   }

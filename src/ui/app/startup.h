@@ -2,7 +2,8 @@
 #pragma once
 
 // Applies the stored work folder, theme and grid font, installs the model
-// hooks, opens the first empty window, marks the onboarding as shown and
+// hooks, opens the first empty window, tells which preference files were
+// set aside before the stores read them, marks the onboarding as shown and
 // runs the automatic update check (only with the user's consent).
 // The event loop is left to the caller.
 void startUp();

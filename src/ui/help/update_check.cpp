@@ -32,6 +32,8 @@ std::string failureText(const VersionReply& reply) {
       return start + "could not be reached.";
     case VersionReply::kNoAnswer:
       return start + "did not answer.";
+    case VersionReply::kTooLong:
+      return start + "sent more than a version number.";
     case VersionReply::kNone:
       break;
   }

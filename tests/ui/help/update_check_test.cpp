@@ -1,6 +1,7 @@
 // gtest first: toolkit headers pull in X11 macros (None, Bool).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -110,6 +111,89 @@ TEST(UpdateCheck, AServerThatNeverAnswersEndsAfterTheTimeOut) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_GE(seconds, kUpdateTimeoutSeconds - 0.5) << "it waited for the read time-out";
   EXPECT_EQ(server.requests(), 1);
+  EXPECT_EQ(storedLastCheck(), "123");
+}
+
+// Guards against a check that holds the interface for ever: every read gets
+// its byte in time, so only one deadline over the whole request ends it.
+TEST(UpdateCheck, AnAnswerThatDripsEndsAtTheDeadline) {
+  struct Case {
+    const char* name;
+    std::string sentAtOnce;
+    std::string dripped;
+  };
+  // Either would end with a newer version, after half a minute or more.
+  const std::vector<Case> cases = {
+      {"the status line and headers drip", "", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n9.9"},
+      {"the body drips", "HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\n", std::string(27, ' ') + "9.9"},
+  };
+  for (const Case& c : cases) {
+    PreferenceGuard guard(kCheckKeys);
+    appPreferences.set("lastUpdateCheck", "123");
+    DripServer server(c.sentAtOnce, c.dripped);
+    ASSERT_TRUE(server.running()) << c.name;
+    UpdateServerScope pointed(server.address());
+    EXPECT_EQ(checkAnswering(true), std::vector<std::string>{failedBecause("did not answer.")}) << c.name;
+    EXPECT_EQ(storedLastCheck(), "123") << c.name;
+  }
+}
+
+// Guards against a body that grows the process without bound.
+TEST(UpdateCheck, AnAnswerLongerThanAVersionIsRefused) {
+  constexpr size_t kServed = 16u << 20;
+  struct Case {
+    const char* name;
+    httplib::Server::Handler answer;
+  };
+  const std::vector<Case> cases = {
+      {"a chunked body of 16 MB",
+       [](const httplib::Request&, httplib::Response& response) {
+         response.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+           if (offset >= kServed) {
+             sink.done();
+             return true;
+           }
+           const std::string chunk(4096, '9');
+           return sink.write(chunk.data(), chunk.size());
+         });
+       }},
+      {"a Content-Length of 1 GB, of which 100 KB come",
+       [](const httplib::Request&, httplib::Response& response) {
+         response.set_content_provider(size_t{1} << 30, "text/plain",
+                                       [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         if (offset >= 100000) return false;
+                                         const std::string data(std::min<size_t>(length, 4096), '9');
+                                         return sink.write(data.data(), data.size());
+                                       });
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const bool requested : {true, false}) {
+      PreferenceGuard guard(kCheckKeys);
+      ConsentScope consent(true);
+      appPreferences.set("lastUpdateCheck", "123");
+      LoopbackVersionServer server(c.answer);
+      ASSERT_TRUE(server.running()) << c.name;
+      UpdateServerScope pointed(server.address());
+      const std::vector<std::string> expected =
+          requested ? std::vector<std::string>{failedBecause("sent more than a version number.")}
+                    : std::vector<std::string>{};
+      EXPECT_EQ(checkAnswering(requested), expected) << c.name << (requested ? "" : ", automatic check");
+      EXPECT_EQ(storedLastCheck(), "123") << c.name;
+    }
+  }
+}
+
+TEST(UpdateCheck, ARedirectIsNotFollowed) {
+  PreferenceGuard guard(kCheckKeys);
+  appPreferences.set("lastUpdateCheck", "123");
+  LoopbackVersionServer elsewhere(200, "9.9");
+  const std::string target = "http://127.0.0.1:" + std::to_string(elsewhere.address().port) + "/version.txt";
+  LoopbackVersionServer server(
+      [target](const httplib::Request&, httplib::Response& response) { response.set_redirect(target); });
+  UpdateServerScope pointed(server.address());
+  EXPECT_EQ(checkAnswering(true), std::vector<std::string>{failedBecause("answered with status 302.")});
+  EXPECT_EQ(elsewhere.requests(), 0);
   EXPECT_EQ(storedLastCheck(), "123");
 }
 
