@@ -101,10 +101,16 @@ class ClipboardOwner {
 };
 
 // The clipboard's text as another program reads it (xclip -o), answered by
-// this program's event loop; "<failed>" when xclip did not finish in time.
-inline std::string clipboardSeenByXclip() {
+// this program's event loop; "<failed>" when xclip did not finish in time or
+// found no such text. type: the target xclip asks for; null for its default.
+inline std::string clipboardSeenByXclip(const char* type = nullptr) {
   int output = -1;
-  const pid_t pid = clipboard_support::spawnWithPipe({"xclip", "-o", "-selection", "clipboard"}, output, false);
+  std::vector<const char*> argv = {"xclip", "-o", "-selection", "clipboard"};
+  if (type != nullptr) {
+    argv.push_back("-t");
+    argv.push_back(type);
+  }
+  const pid_t pid = clipboard_support::spawnWithPipe(argv, output, false);
   if (pid < 0) return "<failed>";
   fcntl(output, F_SETFL, fcntl(output, F_GETFL) | O_NONBLOCK);
   std::string text;
@@ -128,6 +134,16 @@ inline std::string clipboardSeenByXclip() {
   int status = 0;
   waitpid(pid, &status, 0);
   return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "<failed>";
+}
+
+// Waits until xclip reads expected as type from the clipboard.
+inline bool waitUntilXclipReads(const char* type, const std::string& expected) {
+  const auto deadline = clipboard_support::Clock::now() + clipboard_support::kPatience;
+  while (clipboard_support::Clock::now() < deadline) {
+    if (clipboardSeenByXclip(type) == expected) return true;
+    Fl::wait(0.02);
+  }
+  return false;
 }
 
 // The text as it enters a cell: CR LF as LF, UTF-8 repaired.

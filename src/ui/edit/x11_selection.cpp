@@ -1,0 +1,450 @@
+// The X11 form of the clipboard access that the toolkit lacks, after the
+// ICCCM: one hidden window of this program asks for other programs' text and
+// holds the clipboard for the texts it serves itself; large texts go both
+// ways in pieces (the INCR protocol). Its events are taken out of the
+// toolkit's stream before the toolkit sees them.
+#include "ui/edit/x11_selection.h"
+
+#if defined(_WIN32) || defined(__APPLE__)
+
+#include <FL/Fl.H>
+
+ClipboardHolder clipboardHolder() { return ClipboardHolder::kUnknown; }
+bool servesClipboardTextItself(size_t) { return false; }
+void serveClipboardText(std::string) {}
+const std::string& servedClipboardText() {
+  static const std::string none;
+  return none;
+}
+void copyThroughToolkit(const std::string& text) {
+  Fl::copy(text.data(), static_cast<int>(text.size()), 1, Fl::clipboard_plain_text);
+  Fl::flush();
+}
+ForeignClipboardText receiveForeignClipboardText(double) { return {}; }
+
+#else
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <X11/Xatom.h>
+
+#include "text/encoding.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A property is read, and a served text written, in pieces of this size:
+// the memory a piece costs on either side, against one round trip each.
+constexpr long kPieceBytes = 1 << 20;
+// Room for the request's own fields when a whole text goes in one request.
+constexpr size_t kRequestOverheadBytes = 1024;
+// A reader that stopped taking pieces this long ago is given up.
+constexpr std::chrono::seconds kAbandonedTransfer{60};
+
+struct Atoms {
+  Atom clipboard, targets, utf8, incr, textPlainUtf8, textPlain, text, property, timeStamp;
+};
+
+// One large text being handed to another program piece by piece.
+struct Transfer {
+  Window requestor;
+  Atom property;
+  std::shared_ptr<const std::string> text;
+  size_t sent;
+  Clock::time_point lastActive;
+};
+
+// A text being received from the clipboard's owner.
+struct Receipt {
+  enum class Phase { kIdle, kAwaitingAnswer, kPieces, kDone } phase = Phase::kIdle;
+  Atom target = None;
+  bool received = false;
+  bool latin1 = false;
+  bool progressed = false;
+  bool outOfMemory = false;
+  std::string text;
+};
+
+class Selection {
+ public:
+  static Selection& instance() {
+    static Selection* const made = new Selection();
+    return *made;
+  }
+
+  ClipboardHolder holder() const {
+    const Window owner = XGetSelectionOwner(fl_display, atoms_.clipboard);
+    if (owner == None) return ClipboardHolder::kNobody;
+    if (owner == window_) return served_ ? ClipboardHolder::kServedHere : ClipboardHolder::kNobody;
+    if (owner == toolkitWindow_) return ClipboardHolder::kToolkit;
+    return ClipboardHolder::kAnotherProgram;
+  }
+
+  size_t wholeRequestLimit() const {
+    long units = XExtendedMaxRequestSize(fl_display);
+    if (units == 0) units = XMaxRequestSize(fl_display);
+    return static_cast<size_t>(units) * 4 - kRequestOverheadBytes;
+  }
+
+  void serve(std::string text) {
+    served_ = std::make_shared<const std::string>(std::move(text));
+    XSetSelectionOwner(fl_display, atoms_.clipboard, window_, serverTime());
+    XSync(fl_display, False);
+  }
+
+  const std::string& served() const {
+    static const std::string none;
+    return served_ ? *served_ : none;
+  }
+
+  void copyThroughToolkit(const std::string& text) {
+    // The toolkit stamps its claim with the time of the last event it saw:
+    // a claim older than the clipboard's last owner change, this program's
+    // own or another program's, is ignored by the server.
+    fl_event_time = serverTime();
+    Fl::copy(text.data(), static_cast<int>(text.size()), 1, Fl::clipboard_plain_text);
+    Fl::flush();
+    XSync(fl_display, False);
+    const Window owner = XGetSelectionOwner(fl_display, atoms_.clipboard);
+    if (owner != None && owner != window_) toolkitWindow_ = owner;
+  }
+
+  ForeignClipboardText receive(double quietSeconds);
+
+ private:
+  // The server's time now, as the ICCCM gets it: from the event that an
+  // empty change of a property of this program's window brings.
+  Time serverTime() {
+    XChangeProperty(fl_display, window_, atoms_.timeStamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent event;
+    XIfEvent(fl_display, &event, &Selection::isTimeStamp, reinterpret_cast<XPointer>(this));
+    return event.xproperty.time;
+  }
+  static Bool isTimeStamp(Display*, XEvent* event, XPointer self) {
+    const Selection& selection = *reinterpret_cast<const Selection*>(self);
+    return event->type == PropertyNotify && event->xproperty.window == selection.window_ &&
+           event->xproperty.atom == selection.atoms_.timeStamp;
+  }
+
+  Selection() {
+    fl_open_display();
+    const char* names[] = {"CLIPBOARD",  "TARGETS", "UTF8_STRING",        "INCR",         "text/plain;charset=utf-8",
+                           "text/plain", "TEXT",    "QUILLSET_CLIPBOARD", "QUILLSET_TIME"};
+    Atom found[9];
+    XInternAtoms(fl_display, const_cast<char**>(names), 9, False, found);
+    atoms_ = Atoms{found[0], found[1], found[2], found[3], found[4], found[5], found[6], found[7], found[8]};
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    window_ = XCreateWindow(fl_display, RootWindow(fl_display, fl_screen), -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
+                            CopyFromParent, CWEventMask, &attributes);
+    Fl::add_system_handler(&Selection::filter, this);
+  }
+
+  static int filter(void* event, void* self) {
+    // No exception may unwind through the toolkit's event loop.
+    try {
+      return static_cast<Selection*>(self)->handle(*static_cast<XEvent*>(event)) ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+      Receipt& receipt = static_cast<Selection*>(self)->receipt_;
+      receipt.outOfMemory = true;
+      receipt.phase = Receipt::Phase::kDone;
+      return 1;
+    }
+  }
+
+  bool handle(const XEvent& event);
+  void answerRequest(const XSelectionRequestEvent& request);
+  bool startTransfer(const XSelectionRequestEvent& request, Atom property);
+  bool continueTransfer(const XPropertyEvent& event);
+  void answerAsked(const XSelectionEvent& answer);
+  Atom bestTextTarget();
+  void takePiece();
+  void ask(Atom target);
+  bool appendProperty(Atom& type);
+  void finishReceipt(bool received);
+
+  Atoms atoms_{};
+  Window window_ = None;
+  Window toolkitWindow_ = None;
+  std::shared_ptr<const std::string> served_;
+  std::vector<Transfer> transfers_;
+  Receipt receipt_;
+};
+
+bool Selection::handle(const XEvent& event) {
+  if (event.type == PropertyNotify && event.xproperty.window != window_) return continueTransfer(event.xproperty);
+  if (event.xany.window != window_) return false;
+  switch (event.type) {
+    case SelectionRequest:
+      answerRequest(event.xselectionrequest);
+      break;
+    case SelectionClear:
+      served_.reset();
+      break;
+    case SelectionNotify:
+      if (receipt_.phase == Receipt::Phase::kAwaitingAnswer) answerAsked(event.xselection);
+      break;
+    case PropertyNotify:
+      if (receipt_.phase == Receipt::Phase::kPieces && event.xproperty.atom == atoms_.property &&
+          event.xproperty.state == PropertyNewValue) {
+        takePiece();
+      }
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+// Serving
+
+void Selection::answerRequest(const XSelectionRequestEvent& request) {
+  XSelectionEvent answer{};
+  answer.type = SelectionNotify;
+  answer.display = request.display;
+  answer.requestor = request.requestor;
+  answer.selection = request.selection;
+  answer.target = request.target;
+  answer.time = request.time;
+  // Clients before the ICCCM name no property: the target serves as one.
+  const Atom property = request.property == None ? request.target : request.property;
+  answer.property = None;
+  const bool text =
+      request.target == atoms_.utf8 || request.target == atoms_.textPlainUtf8 || request.target == atoms_.text;
+  if (served_ && request.selection == atoms_.clipboard) {
+    if (request.target == atoms_.targets) {
+      const Atom offered[] = {atoms_.targets, atoms_.utf8, atoms_.textPlainUtf8, atoms_.text};
+      XChangeProperty(fl_display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(offered), 4);
+      answer.property = property;
+    } else if (text && served_->size() <= wholeRequestLimit()) {
+      XChangeProperty(fl_display, request.requestor, property, atoms_.utf8, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(served_->data()), static_cast<int>(served_->size()));
+      answer.property = property;
+    } else if (text && startTransfer(request, property)) {
+      answer.property = property;
+    }
+  }
+  XSendEvent(fl_display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&answer));
+  XFlush(fl_display);
+}
+
+bool Selection::startTransfer(const XSelectionRequestEvent& request, Atom property) {
+  const Clock::time_point now = Clock::now();
+  transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(),
+                                  [&](const Transfer& t) { return now - t.lastActive > kAbandonedTransfer; }),
+                   transfers_.end());
+  // The reader takes each piece by deleting the property: this program
+  // hears of that on the reader's window.
+  XSelectInput(fl_display, request.requestor, PropertyChangeMask);
+  const long size = static_cast<long>(std::min<size_t>(served_->size(), 0x7fffffff));
+  XChangeProperty(fl_display, request.requestor, property, atoms_.incr, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&size), 1);
+  transfers_.push_back(Transfer{request.requestor, property, served_, 0, now});
+  return true;
+}
+
+bool Selection::continueTransfer(const XPropertyEvent& event) {
+  if (event.state != PropertyDelete) return false;
+  auto found = std::find_if(transfers_.begin(), transfers_.end(),
+                            [&](const Transfer& t) { return t.requestor == event.window && t.property == event.atom; });
+  if (found == transfers_.end()) return false;
+  Transfer& transfer = *found;
+  const size_t piece = std::min<size_t>(kPieceBytes, transfer.text->size() - transfer.sent);
+  XChangeProperty(fl_display, transfer.requestor, transfer.property, atoms_.utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(transfer.text->data() + transfer.sent),
+                  static_cast<int>(piece));
+  transfer.sent += piece;
+  transfer.lastActive = Clock::now();
+  // The empty piece after the last one ends the transfer.
+  if (piece == 0) {
+    const Window requestor = transfer.requestor;
+    transfers_.erase(found);
+    const bool more =
+        std::any_of(transfers_.begin(), transfers_.end(), [&](const Transfer& t) { return t.requestor == requestor; });
+    if (!more) XSelectInput(fl_display, requestor, NoEventMask);
+  }
+  XFlush(fl_display);
+  return true;
+}
+
+// Receiving
+
+void Selection::ask(Atom target) {
+  receipt_.target = target;
+  receipt_.phase = Receipt::Phase::kAwaitingAnswer;
+  XDeleteProperty(fl_display, window_, atoms_.property);
+  XConvertSelection(fl_display, atoms_.clipboard, target, atoms_.property, window_, CurrentTime);
+  XFlush(fl_display);
+}
+
+// Appends the property's bytes to the text, read in pieces and deleted after
+// the last one; type is what the owner called them. False when the property
+// holds no bytes of 8 bits.
+bool Selection::appendProperty(Atom& type) {
+  long offset = 0;
+  for (;;) {
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(fl_display, window_, atoms_.property, offset, kPieceBytes / 4, True, AnyPropertyType, &type,
+                           &format, &count, &after, &data) != Success) {
+      return false;
+    }
+    const bool bytes = format == 8;
+    if (bytes && offset == 0 && after > 0) receipt_.text.reserve(receipt_.text.size() + count + after);
+    // An append that throws leaves data to free.
+    std::unique_ptr<unsigned char, int (*)(void*)> held(data, XFree);
+    if (!bytes) {
+      XDeleteProperty(fl_display, window_, atoms_.property);
+      return false;
+    }
+    receipt_.text.append(reinterpret_cast<const char*>(data), count);
+    if (after == 0) return true;
+    offset += static_cast<long>(count / 4);
+  }
+}
+
+// The best text form among the owner's targets, from the property; None
+// when it offers no text (an image only).
+Atom Selection::bestTextTarget() {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(fl_display, window_, atoms_.property, 0, 4096, True, AnyPropertyType, &type, &format, &count,
+                         &after, &data) != Success) {
+    return None;
+  }
+  std::unique_ptr<unsigned char, int (*)(void*)> held(data, XFree);
+  if (format != 32 || data == nullptr) return None;
+  const Atom* offered = reinterpret_cast<const Atom*>(data);
+  const Atom preferred[] = {atoms_.utf8, atoms_.textPlainUtf8, XA_STRING, atoms_.textPlain};
+  for (Atom wanted : preferred) {
+    if (std::find(offered, offered + count, wanted) != offered + count) return wanted;
+  }
+  return None;
+}
+
+void Selection::answerAsked(const XSelectionEvent& answer) {
+  receipt_.progressed = true;
+  if (receipt_.target == atoms_.targets) {
+    // An owner that lists no targets may still give text when asked for it.
+    const Atom best = answer.property == None ? atoms_.utf8 : bestTextTarget();
+    if (best == None) {
+      finishReceipt(false);
+    } else {
+      ask(best);
+    }
+    return;
+  }
+  if (answer.property == None) {
+    // No UTF-8 text: perhaps Latin-1, else no text at all.
+    if (receipt_.target == atoms_.utf8) {
+      ask(XA_STRING);
+    } else {
+      finishReceipt(false);
+    }
+    return;
+  }
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(fl_display, window_, atoms_.property, 0, 1, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) != Success) {
+    finishReceipt(false);
+    return;
+  }
+  const long incrementalSize = type == atoms_.incr && format == 32 && count == 1 ? *reinterpret_cast<long*>(data) : -1;
+  if (data != nullptr) XFree(data);
+  if (type == atoms_.incr) {
+    // The owner's size is a lower bound: room for it at once saves copies.
+    if (incrementalSize > 0) receipt_.text.reserve(static_cast<size_t>(incrementalSize));
+    receipt_.phase = Receipt::Phase::kPieces;
+    // Deleting the property asks for the first piece.
+    XDeleteProperty(fl_display, window_, atoms_.property);
+    XFlush(fl_display);
+    return;
+  }
+  receipt_.latin1 = type == XA_STRING;
+  finishReceipt(appendProperty(type));
+}
+
+void Selection::takePiece() {
+  receipt_.progressed = true;
+  const size_t before = receipt_.text.size();
+  Atom type = None;
+  if (!appendProperty(type)) {
+    finishReceipt(false);
+    return;
+  }
+  receipt_.latin1 = type == XA_STRING;
+  // Taking the piece (deleting the property) asks for the next one; an empty
+  // piece is the last.
+  XFlush(fl_display);
+  if (receipt_.text.size() == before) finishReceipt(true);
+}
+
+void Selection::finishReceipt(bool received) {
+  receipt_.received = received;
+  receipt_.phase = Receipt::Phase::kDone;
+}
+
+ForeignClipboardText Selection::receive(double quietSeconds) {
+  receipt_ = Receipt();
+  ask(atoms_.targets);
+  const auto quiet = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(quietSeconds));
+  Clock::time_point lastProgress = Clock::now();
+  while (receipt_.phase != Receipt::Phase::kDone) {
+    if (receipt_.progressed) {
+      receipt_.progressed = false;
+      lastProgress = Clock::now();
+    }
+    const double left = std::chrono::duration<double>(lastProgress + quiet - Clock::now()).count();
+    if (left <= 0) break;
+    Fl::wait(left);
+  }
+  const bool done = receipt_.phase == Receipt::Phase::kDone;
+  // Pieces that still come for a receipt given up are not taken.
+  receipt_.phase = Receipt::Phase::kIdle;
+  if (receipt_.outOfMemory) {
+    receipt_ = Receipt();
+    throw std::bad_alloc();
+  }
+  ForeignClipboardText result;
+  if (!done || !receipt_.received) {
+    receipt_ = Receipt();
+    return result;
+  }
+  result.received = true;
+  result.text = receipt_.latin1 ? latin1ToUtf8(receipt_.text) : std::move(receipt_.text);
+  receipt_ = Receipt();
+  return result;
+}
+
+}  // namespace
+
+ClipboardHolder clipboardHolder() { return Selection::instance().holder(); }
+
+bool servesClipboardTextItself(size_t size) { return size == 0 || size > Selection::instance().wholeRequestLimit(); }
+
+void serveClipboardText(std::string text) { Selection::instance().serve(std::move(text)); }
+
+const std::string& servedClipboardText() { return Selection::instance().served(); }
+
+void copyThroughToolkit(const std::string& text) { Selection::instance().copyThroughToolkit(text); }
+
+ForeignClipboardText receiveForeignClipboardText(double quietSeconds) {
+  return Selection::instance().receive(quietSeconds);
+}
+
+#endif
