@@ -119,6 +119,18 @@ class Selection {
 
   ForeignClipboardText receive(double quietSeconds);
 
+  // Sees every event before the toolkit does; true when the toolkit must not.
+  bool filter(const XEvent& event) {
+    // No exception may unwind through the toolkit's event loop.
+    try {
+      return handle(event);
+    } catch (const std::bad_alloc&) {
+      receipt_.outOfMemory = true;
+      receipt_.phase = Receipt::Phase::kDone;
+      return true;
+    }
+  }
+
  private:
   // The server's time now, as the ICCCM gets it: from the event that an
   // empty change of a property of this program's window brings.
@@ -145,19 +157,6 @@ class Selection {
     attributes.event_mask = PropertyChangeMask;
     window_ = XCreateWindow(fl_display, RootWindow(fl_display, fl_screen), -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
                             CopyFromParent, CWEventMask, &attributes);
-    Fl::add_system_handler(&Selection::filter, this);
-  }
-
-  static int filter(void* event, void* self) {
-    // No exception may unwind through the toolkit's event loop.
-    try {
-      return static_cast<Selection*>(self)->handle(*static_cast<XEvent*>(event)) ? 1 : 0;
-    } catch (const std::bad_alloc&) {
-      Receipt& receipt = static_cast<Selection*>(self)->receipt_;
-      receipt.outOfMemory = true;
-      receipt.phase = Receipt::Phase::kDone;
-      return 1;
-    }
   }
 
   bool handle(const XEvent& event);
@@ -165,6 +164,7 @@ class Selection {
   bool startTransfer(const XSelectionRequestEvent& request, Atom property);
   bool continueTransfer(const XPropertyEvent& event);
   void answerAsked(const XSelectionEvent& answer);
+  bool isIncremental(const XSelectionEvent& answer);
   Atom bestTextTarget();
   void takePiece();
   void ask(Atom target);
@@ -181,6 +181,7 @@ class Selection {
 
 bool Selection::handle(const XEvent& event) {
   if (event.type == PropertyNotify && event.xproperty.window != window_) return continueTransfer(event.xproperty);
+  if (event.type == SelectionNotify && event.xselection.requestor != window_) return isIncremental(event.xselection);
   if (event.xany.window != window_) return false;
   switch (event.type) {
     case SelectionRequest:
@@ -277,6 +278,23 @@ bool Selection::continueTransfer(const XPropertyEvent& event) {
 }
 
 // Receiving
+
+// The toolkit's own text fields ask for the clipboard themselves, and the
+// toolkit crashes on a text that comes in pieces: such an answer is kept
+// from it, so that the field's paste does nothing.
+bool Selection::isIncremental(const XSelectionEvent& answer) {
+  if (answer.property == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(fl_display, answer.requestor, answer.property, 0, 0, False, AnyPropertyType, &type, &format,
+                         &count, &after, &data) != Success) {
+    return false;
+  }
+  if (data != nullptr) XFree(data);
+  return type == atoms_.incr;
+}
 
 void Selection::ask(Atom target) {
   receipt_.target = target;
@@ -430,6 +448,12 @@ ForeignClipboardText Selection::receive(double quietSeconds) {
   receipt_ = Receipt();
   return result;
 }
+
+int filterEvent(void* event, void*) { return Selection::instance().filter(*static_cast<XEvent*>(event)) ? 1 : 0; }
+
+// From the start: the toolkit's text fields may ask for the clipboard before
+// any command of this program does. Registering needs no display yet.
+const bool kFilterInstalled = (Fl::add_system_handler(&filterEvent, nullptr), true);
 
 }  // namespace
 

@@ -3,6 +3,9 @@
 // gtest first: toolkit headers pull in X11 macros (None, Bool).
 #include <gtest/gtest.h>
 
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Window.H>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -139,4 +142,21 @@ TEST(CopyLarge, AnotherProgramReadsALargeCopyByteForByte) {
     EXPECT_TRUE(tableRows(*other.table) == range.rows) << c.name << ": the pasted cells differ";
     EXPECT_EQ(tableRows(*record.table).size(), range.rows.size()) << c.name;
   }
+}
+
+TEST(PasteLarge, TheToolkitsTextFieldsSurviveALargeTextFromAnotherProgram) {
+  // Guards against the toolkit's own receipt crashing in a text field's paste
+  // (the cell editor's Ctrl+V): such a paste does nothing instead.
+  const LargeCsv csv = largeCsv(size_t(3) << 20);
+  Fl_Window window(200, 60, "field");
+  Fl_Input field(10, 10, 180, 30);
+  window.end();
+  window.show();
+  ClipboardOwner owner(csv.text);
+  ASSERT_TRUE(waitUntilXclipReads(nullptr, csv.text));
+  Fl::paste(field, 1, Fl::clipboard_plain_text);
+  // Nothing arrives: events are processed for a while to show it.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  while (std::chrono::steady_clock::now() < until) Fl::wait(0.05);
+  EXPECT_TRUE(field.size() == 0 || std::string(field.value()) == csv.text);
 }
