@@ -90,7 +90,7 @@ bool putClipboardText(std::string text) {
   return true;
 }
 
-ClipboardText::ClipboardText(std::string text) : owned_(std::move(text)), held_(true) {}
+ClipboardText::ClipboardText(GrowingBuffer text) : grown_(std::move(text)), held_(true) {}
 
 ClipboardText::ClipboardText(const char* text, size_t size) : bytes_(new char[size]), size_(size), held_(true) {
   char* const out = bytes_.get();

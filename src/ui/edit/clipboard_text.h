@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/edit/growing_buffer.h"
+
 // How long a paste waits for the clipboard's owner to hand its text, or the
 // next piece of a large text, over.
 constexpr double kClipboardWaitSeconds = 2.0;
@@ -26,9 +28,9 @@ class ClipboardText {
   ClipboardText() = default;
   // A copy of size bytes at text; large texts are copied on several threads.
   ClipboardText(const char* text, size_t size);
-  explicit ClipboardText(std::string text);
+  explicit ClipboardText(GrowingBuffer text);
 
-  std::string_view view() const { return bytes_ ? std::string_view(bytes_.get(), size_) : std::string_view(owned_); }
+  std::string_view view() const { return bytes_ ? std::string_view(bytes_.get(), size_) : grown_.view(); }
   // False when the clipboard held no text; an empty text is held.
   bool held() const { return held_; }
   bool empty() const { return view().empty(); }
@@ -36,7 +38,7 @@ class ClipboardText {
  private:
   std::unique_ptr<char[]> bytes_;
   size_t size_ = 0;
-  std::string owned_;
+  GrowingBuffer grown_;
   bool held_ = false;
 };
 

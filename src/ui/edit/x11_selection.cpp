@@ -43,7 +43,7 @@ using Clock = std::chrono::steady_clock;
 
 // A property is read, and a served text written, in pieces of this size:
 // the memory a piece costs on either side, against one round trip each.
-constexpr long kPieceBytes = 1 << 20;
+constexpr long kPieceBytes = long(4) << 20;
 // Room for the request's own fields when a whole text goes in one request.
 constexpr size_t kRequestOverheadBytes = 1024;
 // A reader that stopped taking pieces this long ago is given up.
@@ -67,10 +67,9 @@ struct Receipt {
   enum class Phase { kIdle, kAwaitingAnswer, kPieces, kDone } phase = Phase::kIdle;
   Atom target = None;
   bool received = false;
-  bool latin1 = false;
   bool progressed = false;
   bool outOfMemory = false;
-  std::string text;
+  GrowingBuffer text;
 };
 
 class Selection {
@@ -80,10 +79,13 @@ class Selection {
     return *made;
   }
 
-  ClipboardHolder holder() const {
+  ClipboardHolder holder() {
     const Window owner = XGetSelectionOwner(fl_display, atoms_.clipboard);
-    if (owner == None) return ClipboardHolder::kNobody;
     if (owner == window_) return served_ ? ClipboardHolder::kServedHere : ClipboardHolder::kNobody;
+    // A text lost to another owner is given back (transfers still under
+    // way keep theirs).
+    served_.reset();
+    if (owner == None) return ClipboardHolder::kNobody;
     if (owner == toolkitWindow_) return ClipboardHolder::kToolkit;
     return ClipboardHolder::kAnotherProgram;
   }
@@ -96,8 +98,10 @@ class Selection {
 
   void serve(std::string text) {
     served_ = std::make_shared<const std::string>(std::move(text));
-    XSetSelectionOwner(fl_display, atoms_.clipboard, window_, serverTime());
+    const Time now = serverTime();
+    XSetSelectionOwner(fl_display, atoms_.clipboard, window_, now);
     XSync(fl_display, False);
+    forgetToolkitClaim(now);
   }
 
   const std::string& served() const {
@@ -115,6 +119,7 @@ class Selection {
     XSync(fl_display, False);
     const Window owner = XGetSelectionOwner(fl_display, atoms_.clipboard);
     if (owner != None && owner != window_) toolkitWindow_ = owner;
+    served_.reset();
   }
 
   ForeignClipboardText receive(double quietSeconds);
@@ -132,6 +137,21 @@ class Selection {
   }
 
  private:
+  // The server tells a client that loses the clipboard only when another
+  // client wins it: the toolkit, which would go on pasting its own old text
+  // into its text fields, hears of this program's claim from here. The event
+  // stays valid after the call, since the toolkit keeps a pointer to it.
+  void forgetToolkitClaim(Time now) {
+    static XEvent clear;
+    clear = XEvent{};
+    clear.xselectionclear.type = SelectionClear;
+    clear.xselectionclear.display = fl_display;
+    clear.xselectionclear.window = toolkitWindow_;
+    clear.xselectionclear.selection = atoms_.clipboard;
+    clear.xselectionclear.time = now;
+    fl_handle(clear);
+  }
+
   // The server's time now, as the ICCCM gets it: from the event that an
   // empty change of a property of this program's window brings.
   Time serverTime() {
@@ -318,14 +338,20 @@ bool Selection::appendProperty(Atom& type) {
       return false;
     }
     const bool bytes = format == 8;
-    if (bytes && offset == 0 && after > 0) receipt_.text.reserve(receipt_.text.size() + count + after);
     // An append that throws leaves data to free.
     std::unique_ptr<unsigned char, int (*)(void*)> held(data, XFree);
     if (!bytes) {
       XDeleteProperty(fl_display, window_, atoms_.property);
       return false;
     }
-    receipt_.text.append(reinterpret_cast<const char*>(data), count);
+    const char* const bytesRead = reinterpret_cast<const char*>(data);
+    if (type == XA_STRING) {
+      // Latin-1: each piece converts on its own, a byte being a character.
+      const std::string utf8 = latin1ToUtf8(std::string(bytesRead, count));
+      receipt_.text.append(utf8.data(), utf8.size());
+    } else {
+      receipt_.text.append(bytesRead, count);
+    }
     if (after == 0) return true;
     offset += static_cast<long>(count / 4);
   }
@@ -377,39 +403,36 @@ void Selection::answerAsked(const XSelectionEvent& answer) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(fl_display, window_, atoms_.property, 0, 1, False, AnyPropertyType, &type, &format, &count,
+  if (XGetWindowProperty(fl_display, window_, atoms_.property, 0, 0, False, AnyPropertyType, &type, &format, &count,
                          &after, &data) != Success) {
     finishReceipt(false);
     return;
   }
-  const long incrementalSize = type == atoms_.incr && format == 32 && count == 1 ? *reinterpret_cast<long*>(data) : -1;
   if (data != nullptr) XFree(data);
+  // The owner's size of a text in pieces is at most a lower bound (xclip
+  // gives none): the text grows as the pieces come.
   if (type == atoms_.incr) {
-    // The owner's size is a lower bound: room for it at once saves copies.
-    if (incrementalSize > 0) receipt_.text.reserve(static_cast<size_t>(incrementalSize));
     receipt_.phase = Receipt::Phase::kPieces;
     // Deleting the property asks for the first piece.
     XDeleteProperty(fl_display, window_, atoms_.property);
     XFlush(fl_display);
     return;
   }
-  receipt_.latin1 = type == XA_STRING;
   finishReceipt(appendProperty(type));
 }
 
 void Selection::takePiece() {
   receipt_.progressed = true;
-  const size_t before = receipt_.text.size();
+  const size_t before = receipt_.text.view().size();
   Atom type = None;
   if (!appendProperty(type)) {
     finishReceipt(false);
     return;
   }
-  receipt_.latin1 = type == XA_STRING;
   // Taking the piece (deleting the property) asks for the next one; an empty
   // piece is the last.
   XFlush(fl_display);
-  if (receipt_.text.size() == before) finishReceipt(true);
+  if (receipt_.text.view().size() == before) finishReceipt(true);
 }
 
 void Selection::finishReceipt(bool received) {
@@ -444,7 +467,7 @@ ForeignClipboardText Selection::receive(double quietSeconds) {
     return result;
   }
   result.received = true;
-  result.text = receipt_.latin1 ? latin1ToUtf8(receipt_.text) : std::move(receipt_.text);
+  result.text = std::move(receipt_.text);
   receipt_ = Receipt();
   return result;
 }

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+#include "ui/edit/growing_buffer.h"
+
 // Who holds the system clipboard now.
 enum class ClipboardHolder {
   kNobody,
@@ -45,7 +47,7 @@ struct ForeignClipboardText {
   // stopped answering; text is then empty.
   bool received = false;
   // As UTF-8 where the owner gave Latin-1 text; other bytes as they came.
-  std::string text;
+  GrowingBuffer text;
 };
 
 // Asks the clipboard's owner for its text, as UTF-8 where it offers that,

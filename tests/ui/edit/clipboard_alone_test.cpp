@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <FL/Fl_Choice.H>
+#include <FL/Fl_Input.H>
 #include <FL/Fl_Multiline_Input.H>
+#include <FL/Fl_Window.H>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,37 @@ TEST(Copy, AnEmptyCellIsCopiedAsTheEmptyTextThatPasteWrites) {
     run(c.command);
     EXPECT_EQ(tableRows(*record.table), c.after) << c.name;
     expectUndoBringsBack(record, before, c.undo, c.name);
+  }
+}
+
+TEST(Copy, TheToolkitsTextFieldsPasteTheNewestCopy) {
+  // Guards against a text field pasting an older copy that the toolkit held
+  // after this program's newest copy took the clipboard over.
+  struct Case {
+    const char* name;
+    std::vector<int> first;
+    std::vector<int> second;
+    std::string pasted;
+  };
+  const std::vector<Case> cases = {
+      {"a cell, then an empty cell", {0, 0, 0, 0}, {0, 1, 0, 1}, ""},
+      {"an empty cell, then a cell", {0, 1, 0, 1}, {0, 0, 0, 0}, "a"},
+  };
+  for (const Case& c : cases) {
+    TestWindows opened;
+    CsvWindow& record = documentWith(opened, {{"a", ""}}, c.first);
+    app.copySelection();
+    record.grid->setSelection(c.second[0], c.second[1], c.second[2], c.second[3]);
+    app.copySelection();
+    Fl_Window window(200, 60, "field");
+    Fl_Input field(10, 10, 180, 30);
+    window.end();
+    window.show();
+    Fl::paste(field, 1, Fl::clipboard_plain_text);
+    // Another program's answer (here this program's own, through the server) comes later.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until && field.size() == 0) Fl::wait(0.02);
+    EXPECT_EQ(std::string(field.value()), c.pasted) << c.name;
   }
 }
 

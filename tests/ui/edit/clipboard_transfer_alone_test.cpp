@@ -158,5 +158,6 @@ TEST(PasteLarge, TheToolkitsTextFieldsSurviveALargeTextFromAnotherProgram) {
   // Nothing arrives: events are processed for a while to show it.
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
   while (std::chrono::steady_clock::now() < until) Fl::wait(0.05);
-  EXPECT_TRUE(field.size() == 0 || std::string(field.value()) == csv.text);
+  EXPECT_TRUE(field.size() == 0 || std::string(field.value()) == csv.text)
+      << field.size() << " bytes: " << std::string(field.value()).substr(0, 40);
 }
