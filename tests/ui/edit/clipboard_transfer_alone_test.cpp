@@ -161,3 +161,14 @@ TEST(PasteLarge, TheToolkitsTextFieldsSurviveALargeTextFromAnotherProgram) {
   EXPECT_TRUE(field.size() == 0 || std::string(field.value()) == csv.text)
       << field.size() << " bytes: " << std::string(field.value()).substr(0, 40);
 }
+
+TEST(Paste, LatinOneTextFromAnotherProgramArrivesAsUtf8) {
+  // Guards against an owner's Latin-1 text entering a cell as repaired bytes.
+  TestWindows opened;
+  CsvWindow& record = documentWith(opened, kTwoByThree, {0, 0, 0, 0});
+  const std::string latin1 = "caf\xE9 \xFC";
+  ClipboardOwner owner(latin1, "STRING");
+  ASSERT_TRUE(waitUntilXclipReads("STRING", latin1));
+  run(Command::kPaste);
+  EXPECT_EQ(record.table->getCell(0, 0), "caf\xC3\xA9 \xC3\xBC");
+}
