@@ -5,9 +5,11 @@
 // toolkit's stream before the toolkit sees them.
 #include "ui/edit/x11_selection.h"
 
-#if defined(_WIN32) || defined(__APPLE__)
-
 #include <FL/Fl.H>
+
+// FLTK 1.4 names its X11 back end; 1.3 has X11 wherever it is not on
+// Windows or macOS.
+#if defined(_WIN32) || defined(__APPLE__) || (FL_API_VERSION >= 10400 && !defined(FLTK_USE_X11))
 
 ClipboardHolder clipboardHolder() { return ClipboardHolder::kUnknown; }
 bool servesClipboardTextItself(size_t) { return false; }
@@ -31,7 +33,6 @@ ForeignClipboardText receiveForeignClipboardText(double) { return {}; }
 #include <utility>
 #include <vector>
 
-#include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
