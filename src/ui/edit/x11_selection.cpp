@@ -73,6 +73,27 @@ struct Receipt {
   GrowingBuffer text;
 };
 
+// One read of a window's property; the data is freed with the object.
+struct PropertyRead {
+  bool ok = false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  std::unique_ptr<unsigned char, int (*)(void*)> data{nullptr, XFree};
+};
+
+// longs units of 32 bits from offset on; with remove, the property goes once
+// its last unit is read.
+PropertyRead readProperty(Window window, Atom property, long offset, long longs, bool remove) {
+  PropertyRead read;
+  unsigned char* data = nullptr;
+  read.ok = XGetWindowProperty(fl_display, window, property, offset, longs, remove ? True : False, AnyPropertyType,
+                               &read.type, &read.format, &read.count, &read.after, &data) == Success;
+  read.data.reset(data);
+  return read;
+}
+
 class Selection {
  public:
   static Selection& instance() {
@@ -305,16 +326,8 @@ bool Selection::continueTransfer(const XPropertyEvent& event) {
 // from it, so that the field's paste does nothing.
 bool Selection::isIncremental(const XSelectionEvent& answer) {
   if (answer.property == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(fl_display, answer.requestor, answer.property, 0, 0, False, AnyPropertyType, &type, &format,
-                         &count, &after, &data) != Success) {
-    return false;
-  }
-  if (data != nullptr) XFree(data);
-  return type == atoms_.incr;
+  const PropertyRead read = readProperty(answer.requestor, answer.property, 0, 0, false);
+  return read.ok && read.type == atoms_.incr;
 }
 
 void Selection::ask(Atom target) {
@@ -331,21 +344,15 @@ void Selection::ask(Atom target) {
 bool Selection::appendProperty(Atom& type) {
   long offset = 0;
   for (;;) {
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(fl_display, window_, atoms_.property, offset, kPieceBytes / 4, True, AnyPropertyType, &type,
-                           &format, &count, &after, &data) != Success) {
-      return false;
-    }
-    const bool bytes = format == 8;
-    // An append that throws leaves data to free.
-    std::unique_ptr<unsigned char, int (*)(void*)> held(data, XFree);
-    if (!bytes) {
+    const PropertyRead read = readProperty(window_, atoms_.property, offset, kPieceBytes / 4, true);
+    if (!read.ok) return false;
+    type = read.type;
+    if (read.format != 8) {
       XDeleteProperty(fl_display, window_, atoms_.property);
       return false;
     }
-    const char* const bytesRead = reinterpret_cast<const char*>(data);
+    const unsigned long count = read.count;
+    const char* const bytesRead = reinterpret_cast<const char*>(read.data.get());
     if (type == XA_STRING) {
       // Latin-1: each piece converts on its own, a byte being a character.
       const std::string utf8 = latin1ToUtf8(std::string(bytesRead, count));
@@ -353,7 +360,7 @@ bool Selection::appendProperty(Atom& type) {
     } else {
       receipt_.text.append(bytesRead, count);
     }
-    if (after == 0) return true;
+    if (read.after == 0) return true;
     offset += static_cast<long>(count / 4);
   }
 }
@@ -361,17 +368,10 @@ bool Selection::appendProperty(Atom& type) {
 // The best text form among the owner's targets, from the property; None
 // when it offers no text (an image only).
 Atom Selection::bestTextTarget() {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(fl_display, window_, atoms_.property, 0, 4096, True, AnyPropertyType, &type, &format, &count,
-                         &after, &data) != Success) {
-    return None;
-  }
-  std::unique_ptr<unsigned char, int (*)(void*)> held(data, XFree);
-  if (format != 32 || data == nullptr) return None;
-  const Atom* offered = reinterpret_cast<const Atom*>(data);
+  const PropertyRead read = readProperty(window_, atoms_.property, 0, 4096, true);
+  if (!read.ok || read.format != 32 || read.data == nullptr) return None;
+  const Atom* offered = reinterpret_cast<const Atom*>(read.data.get());
+  const unsigned long count = read.count;
   const Atom preferred[] = {atoms_.utf8, atoms_.textPlainUtf8, XA_STRING, atoms_.textPlain};
   for (Atom wanted : preferred) {
     if (std::find(offered, offered + count, wanted) != offered + count) return wanted;
@@ -400,16 +400,12 @@ void Selection::answerAsked(const XSelectionEvent& answer) {
     }
     return;
   }
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(fl_display, window_, atoms_.property, 0, 0, False, AnyPropertyType, &type, &format, &count,
-                         &after, &data) != Success) {
+  const PropertyRead head = readProperty(window_, atoms_.property, 0, 0, false);
+  if (!head.ok) {
     finishReceipt(false);
     return;
   }
-  if (data != nullptr) XFree(data);
+  Atom type = head.type;
   // The owner's size of a text in pieces is at most a lower bound (xclip
   // gives none): the text grows as the pieces come.
   if (type == atoms_.incr) {

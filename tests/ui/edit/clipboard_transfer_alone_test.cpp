@@ -57,16 +57,19 @@ CopiedRange copiedRange(size_t bytes) {
   return range;
 }
 
+// Below and above what one request to the server can carry.
+struct LargeSize {
+  const char* name;
+  size_t bytes;
+};
+const std::vector<LargeSize> kLargeSizes = {{"3 MB", size_t(3) << 20},
+                                            {"20 MB, more than one request", size_t(20) << 20}};
+
 }  // namespace
 
 TEST(PasteLarge, AnotherProgramsLargeTextGivesTheCellsItHolds) {
   // Guards against the crash inside the toolkit's receipt of a text of 2 MB or more.
-  struct Case {
-    const char* name;
-    size_t bytes;
-  };
-  const std::vector<Case> cases = {{"3 MB", size_t(3) << 20}, {"20 MB, more than one request", size_t(20) << 20}};
-  for (const Case& c : cases) {
+  for (const LargeSize& c : kLargeSizes) {
     const LargeCsv csv = largeCsv(c.bytes);
     TestWindows opened;
     CsvWindow& record = documentWith(opened, {{"x"}}, {0, 0, 0, 0});
@@ -123,12 +126,7 @@ TEST(Paste, AClipboardWithOnlyAnImageChangesNothing) {
 TEST(CopyLarge, AnotherProgramReadsALargeCopyByteForByte) {
   // Guards against a copy larger than one request to the server never
   // reaching other programs.
-  struct Case {
-    const char* name;
-    size_t bytes;
-  };
-  const std::vector<Case> cases = {{"3 MB", size_t(3) << 20}, {"20 MB, more than one request", size_t(20) << 20}};
-  for (const Case& c : cases) {
+  for (const LargeSize& c : kLargeSizes) {
     const CopiedRange range = copiedRange(c.bytes);
     TestWindows opened;
     const int lastRow = static_cast<int>(range.rows.size()) - 1;
