@@ -92,6 +92,14 @@ bool putClipboardText(std::string text) {
 
 ClipboardText::ClipboardText(GrowingBuffer text) : grown_(std::move(text)), held_(true) {}
 
+ClipboardText::ClipboardText(std::shared_ptr<const std::string> text) : shared_(std::move(text)), held_(true) {}
+
+std::string_view ClipboardText::view() const {
+  if (bytes_) return {bytes_.get(), size_};
+  if (shared_) return *shared_;
+  return grown_.view();
+}
+
 ClipboardText::ClipboardText(const char* text, size_t size) : bytes_(new char[size]), size_(size), held_(true) {
   char* const out = bytes_.get();
   if (!worthThreads(size, kCopyBytesPerTask)) {
@@ -138,10 +146,8 @@ ClipboardText takeClipboardText(double waitSeconds) {
   switch (clipboardHolder()) {
     case ClipboardHolder::kNobody:
       return ClipboardText();
-    case ClipboardHolder::kServedHere: {
-      const std::string& served = servedClipboardText();
-      return ClipboardText(served.data(), served.size());
-    }
+    case ClipboardHolder::kServedHere:
+      return ClipboardText(servedClipboardText());
     case ClipboardHolder::kAnotherProgram: {
       ForeignClipboardText foreign = receiveForeignClipboardText(waitSeconds);
       return foreign.received ? ClipboardText(std::move(foreign.text)) : ClipboardText();

@@ -29,8 +29,10 @@ class ClipboardText {
   // A copy of size bytes at text; large texts are copied on several threads.
   ClipboardText(const char* text, size_t size);
   explicit ClipboardText(GrowingBuffer text);
+  // A text held elsewhere too, shared rather than copied.
+  explicit ClipboardText(std::shared_ptr<const std::string> text);
 
-  std::string_view view() const { return bytes_ ? std::string_view(bytes_.get(), size_) : grown_.view(); }
+  std::string_view view() const;
   // False when the clipboard held no text; an empty text is held.
   bool held() const { return held_; }
   bool empty() const { return view().empty(); }
@@ -39,6 +41,7 @@ class ClipboardText {
   std::unique_ptr<char[]> bytes_;
   size_t size_ = 0;
   GrowingBuffer grown_;
+  std::shared_ptr<const std::string> shared_;
   bool held_ = false;
 };
 

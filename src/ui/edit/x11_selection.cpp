@@ -14,10 +14,7 @@
 ClipboardHolder clipboardHolder() { return ClipboardHolder::kUnknown; }
 bool servesClipboardTextItself(size_t) { return false; }
 void serveClipboardText(std::string) {}
-const std::string& servedClipboardText() {
-  static const std::string none;
-  return none;
-}
+std::shared_ptr<const std::string> servedClipboardText() { return nullptr; }
 void copyThroughToolkit(const std::string& text) {
   Fl::copy(text.data(), static_cast<int>(text.size()), 1, Fl::clipboard_plain_text);
   Fl::flush();
@@ -126,10 +123,7 @@ class Selection {
     forgetToolkitClaim(now);
   }
 
-  const std::string& served() const {
-    static const std::string none;
-    return served_ ? *served_ : none;
-  }
+  std::shared_ptr<const std::string> served() const { return served_; }
 
   void copyThroughToolkit(const std::string& text) {
     // The toolkit stamps its claim with the time of the last event it saw:
@@ -483,7 +477,7 @@ bool servesClipboardTextItself(size_t size) { return size == 0 || size > Selecti
 
 void serveClipboardText(std::string text) { Selection::instance().serve(std::move(text)); }
 
-const std::string& servedClipboardText() { return Selection::instance().served(); }
+std::shared_ptr<const std::string> servedClipboardText() { return Selection::instance().served(); }
 
 void copyThroughToolkit(const std::string& text) { Selection::instance().copyThroughToolkit(text); }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "ui/edit/growing_buffer.h"
@@ -32,8 +33,9 @@ bool servesClipboardTextItself(size_t size);
 // takes the clipboard. The request has taken effect when this returns.
 void serveClipboardText(std::string text);
 
-// The text serveClipboardText holds; empty when it holds none.
-const std::string& servedClipboardText();
+// The text serveClipboardText holds, which does not change; null when it
+// holds none.
+std::shared_ptr<const std::string> servedClipboardText();
 
 // Hands text to the toolkit's clipboard (Fl::copy), whose owner then
 // serves it, and makes the claim take effect now: a program that takes the
