@@ -266,7 +266,9 @@ void Selection::answerRequest(const XSelectionRequestEvent& request) {
       XChangeProperty(fl_display, request.requestor, property, atoms_.utf8, 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(served_->data()), static_cast<int>(served_->size()));
       answer.property = property;
-    } else if (text && startTransfer(request, property)) {
+    } else if (text && fl_find(request.requestor) == nullptr && startTransfer(request, property)) {
+      // Not to the toolkit's own windows: they cannot take a text in pieces,
+      // and their event mask, being this program's, would be replaced.
       answer.property = property;
     }
   }

@@ -5,6 +5,7 @@
 
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
 
 #include <chrono>
 #include <string>
@@ -169,4 +170,25 @@ TEST(Paste, LatinOneTextFromAnotherProgramArrivesAsUtf8) {
   ASSERT_TRUE(waitUntilXclipReads("STRING", latin1));
   run(Command::kPaste);
   EXPECT_EQ(record.table->getCell(0, 0), "caf\xC3\xA9 \xC3\xBC");
+}
+
+TEST(CopyLarge, ATextFieldsPasteOfALargeCopyLeavesItsWindowTakingInput) {
+  // Guards against serving the toolkit's own window in pieces, which replaced
+  // the event mask of that window (it is this program's) so that it took no
+  // more keys or clicks.
+  const CopiedRange range = copiedRange(size_t(20) << 20);
+  TestWindows opened;
+  documentWith(opened, range.rows, {0, 0, static_cast<int>(range.rows.size()) - 1, 2});
+  app.copySelection();
+  Fl_Window window(200, 60, "field");
+  Fl_Input field(10, 10, 180, 30);
+  window.end();
+  window.show();
+  Fl::paste(field, 1, Fl::clipboard_plain_text);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (std::chrono::steady_clock::now() < until) Fl::wait(0.02);
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(fl_display, fl_xid(&window), &attributes));
+  EXPECT_TRUE(attributes.your_event_mask & KeyPressMask);
+  EXPECT_TRUE(attributes.your_event_mask & ButtonPressMask);
 }
