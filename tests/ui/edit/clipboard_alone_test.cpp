@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <FL/Fl_Choice.H>
-#include <FL/Fl_Input.H>
 #include <FL/Fl_Multiline_Input.H>
-#include <FL/Fl_Window.H>
 
 #include <chrono>
 #include <string>
@@ -109,15 +107,9 @@ TEST(Copy, TheToolkitsTextFieldsPasteTheNewestCopy) {
     app.copySelection();
     record.grid->setSelection(c.second[0], c.second[1], c.second[2], c.second[3]);
     app.copySelection();
-    Fl_Window window(200, 60, "field");
-    Fl_Input field(10, 10, 180, 30);
-    window.end();
-    window.show();
-    Fl::paste(field, 1, Fl::clipboard_plain_text);
-    // Another program's answer (here this program's own, through the server) comes later.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < until && field.size() == 0) Fl::wait(0.02);
-    EXPECT_EQ(std::string(field.value()), c.pasted) << c.name;
+    TextField field;
+    field.paste(std::chrono::milliseconds(300));
+    EXPECT_EQ(field.text(), c.pasted) << c.name;
   }
 }
 

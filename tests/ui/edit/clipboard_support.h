@@ -5,6 +5,8 @@
 #pragma once
 
 #include <FL/Fl.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Window.H>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -145,6 +147,27 @@ inline bool waitUntilXclipReads(const char* type, const std::string& expected) {
   }
   return false;
 }
+
+// One of the toolkit's own text fields in a window of its own, which pastes
+// from the clipboard as the toolkit does (the cell editor's Ctrl+V).
+struct TextField {
+  TextField() : window(200, 60, "field"), field(10, 10, 180, 30) {
+    window.end();
+    window.show();
+  }
+  // Pastes, and processes events until the field holds text or patience
+  // runs out (an answer from another program, even through the server from
+  // this one, comes later).
+  void paste(std::chrono::milliseconds patience) {
+    Fl::paste(field, 1, Fl::clipboard_plain_text);
+    const auto until = clipboard_support::Clock::now() + patience;
+    while (clipboard_support::Clock::now() < until && field.size() == 0) Fl::wait(0.02);
+  }
+  std::string text() const { return field.value(); }
+
+  Fl_Window window;
+  Fl_Input field;
+};
 
 // The text as it enters a cell: CR LF as LF, UTF-8 repaired.
 inline std::string asPasted(const std::string& text) { return cellTextOf(text); }

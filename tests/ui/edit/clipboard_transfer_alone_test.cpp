@@ -3,8 +3,6 @@
 // gtest first: toolkit headers pull in X11 macros (None, Bool).
 #include <gtest/gtest.h>
 
-#include <FL/Fl_Input.H>
-#include <FL/Fl_Window.H>
 #include <FL/x.H>
 
 #include <chrono>
@@ -147,18 +145,13 @@ TEST(PasteLarge, TheToolkitsTextFieldsSurviveALargeTextFromAnotherProgram) {
   // Guards against the toolkit's own receipt crashing in a text field's paste
   // (the cell editor's Ctrl+V): such a paste does nothing instead.
   const LargeCsv csv = largeCsv(size_t(3) << 20);
-  Fl_Window window(200, 60, "field");
-  Fl_Input field(10, 10, 180, 30);
-  window.end();
-  window.show();
+  TextField field;
   ClipboardOwner owner(csv.text);
   ASSERT_TRUE(waitUntilXclipReads(nullptr, csv.text));
-  Fl::paste(field, 1, Fl::clipboard_plain_text);
   // Nothing arrives: events are processed for a while to show it.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-  while (std::chrono::steady_clock::now() < until) Fl::wait(0.05);
-  EXPECT_TRUE(field.size() == 0 || std::string(field.value()) == csv.text)
-      << field.size() << " bytes: " << std::string(field.value()).substr(0, 40);
+  field.paste(std::chrono::milliseconds(500));
+  EXPECT_TRUE(field.text().empty() || field.text() == csv.text)
+      << field.text().size() << " bytes: " << field.text().substr(0, 40);
 }
 
 TEST(Paste, LatinOneTextFromAnotherProgramArrivesAsUtf8) {
@@ -180,15 +173,10 @@ TEST(CopyLarge, ATextFieldsPasteOfALargeCopyLeavesItsWindowTakingInput) {
   TestWindows opened;
   documentWith(opened, range.rows, {0, 0, static_cast<int>(range.rows.size()) - 1, 2});
   app.copySelection();
-  Fl_Window window(200, 60, "field");
-  Fl_Input field(10, 10, 180, 30);
-  window.end();
-  window.show();
-  Fl::paste(field, 1, Fl::clipboard_plain_text);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-  while (std::chrono::steady_clock::now() < until) Fl::wait(0.02);
+  TextField field;
+  field.paste(std::chrono::milliseconds(300));
   XWindowAttributes attributes;
-  ASSERT_TRUE(XGetWindowAttributes(fl_display, fl_xid(&window), &attributes));
+  ASSERT_TRUE(XGetWindowAttributes(fl_display, fl_xid(&field.window), &attributes));
   EXPECT_TRUE(attributes.your_event_mask & KeyPressMask);
   EXPECT_TRUE(attributes.your_event_mask & ButtonPressMask);
 }
