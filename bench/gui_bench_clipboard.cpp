@@ -10,11 +10,19 @@
 //         top-left cell of an empty window, against the reader alone on the
 //         same text in memory, each starting with the memory freed before
 //         it given back to the system. Goal: at most 1.3 times the reader.
-// Needs a display (run under Xvfb) and a temporary HOME.
+//  foreign: FILE put on the clipboard by another program (xclip), then
+//         Edit > Paste, against this program's own paste of the same text.
+//         Goals: the pasted cells are those of File > Open of FILE, and the
+//         paste takes at most 2 times the own paste.
+// Needs a display (run under Xvfb), xclip and a temporary HOME.
 //
 // Usage: gui_bench_clipboard copy|fill [CELLS] [rounds]   (default 1000000, 3)
-//        gui_bench_clipboard paste FILE [rounds]          (default 5)
+//        gui_bench_clipboard paste|foreign FILE [rounds]  (default 5, 3)
+#include <fcntl.h>
 #include <malloc.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 
@@ -35,6 +43,9 @@
 #include "table/threads/background_release.h"
 #include "ui/document/csv_grid.h"
 #include "ui/edit/clipboard_text.h"
+#include "ui/edit/x11_selection.h"
+
+extern char** environ;
 
 // Every allocation of the program is counted, the toolkit's copy of the
 // clipboard text included, so that the copy's peak can be told.
@@ -193,14 +204,139 @@ bool benchPaste(const std::string& path, int rounds) {
   return report("paste / reader, medians", median(paste) / median(reader), 1.3, "x") && pastedRows == readerRows;
 }
 
+double statusMegabytes(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key, 0) == 0) return std::stod(line.substr(std::string(key).size())) / 1024.0;
+  }
+  return 0;
+}
+
+// Starts the peak resident size anew from the resident size now, which it returns.
+double resetPeakResident() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  return statusMegabytes("VmRSS:");
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Edit > Paste into the top-left cell of a new window; the time it took.
+// The window stays open: its index goes to index.
+double timedPaste(int& index) {
+  index = app.newWindow();
+  windows[index].grid->setSelection(0, 0, 0, 0);
+  Fl::add_timeout(0.01, gui_bench::confirmDialogs);
+  startCold();
+  const double start = wallMilliseconds();
+  app.paste(false, false);
+  const double ms = wallMilliseconds() - start;
+  Fl::remove_timeout(gui_bench::confirmDialogs);
+  return ms;
+}
+
+void closeDocument(int index) {
+  windows[index].modified = false;
+  app.closeWindow(index);
+  Fl::check();
+}
+
+// xclip holding path's text on the clipboard until it is stopped; its pid, or -1.
+pid_t startXclip(const std::string& path) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const char* argv[] = {"xclip", "-i", "-selection", "clipboard", "-quiet", path.c_str(), nullptr};
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, "xclip", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  // xclip reads the whole file before it takes the clipboard.
+  const double deadline = wallMilliseconds() + 120000;
+  while (pid > 0 && clipboardHolder() != ClipboardHolder::kAnotherProgram && wallMilliseconds() < deadline) {
+    Fl::wait(0.05);
+  }
+  return pid;
+}
+
+void stopXclip(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+std::vector<std::string> rowOf(const CsvTable& table, int row) {
+  if (!table.hasHeaderRow()) return table.getRowCells(row);
+  return row == 0 ? table.headerNames : table.getRowCells(row - 1);
+}
+
+// The cells of both tables, the header row counted as a row.
+bool sameCells(const CsvTable& a, const CsvTable& b) {
+  const int rows = a.rowCount() + (a.hasHeaderRow() ? 1 : 0);
+  if (rows != b.rowCount() + (b.hasHeaderRow() ? 1 : 0) || a.columnCount() != b.columnCount()) return false;
+  for (int row = 0; row < rows; ++row) {
+    if (rowOf(a, row) != rowOf(b, row)) return false;
+  }
+  return true;
+}
+
+bool benchForeign(const std::string& path, int rounds) {
+  std::vector<double> own, foreign;
+  int index = -1;
+  {
+    const std::string text = fileText(path);
+    if (text.empty()) {
+      std::fprintf(stderr, "could not read %s\n", path.c_str());
+      return false;
+    }
+    std::printf("paste of %zu bytes from another program and from this one\n", text.size());
+    for (int round = 0; round < rounds; ++round) {
+      putClipboardText(text);
+      own.push_back(timedPaste(index));
+      closeDocument(index);
+    }
+  }
+  putClipboardText("x");
+  std::vector<double> receipt;
+  for (int round = 0; round < rounds; ++round) {
+    const pid_t xclip = startXclip(path);
+    // The receipt alone first: what the transfer costs, against the whole paste.
+    startCold();
+    const double before = resetPeakResident();
+    const double start = wallMilliseconds();
+    const size_t received = takeClipboardText().view().size();
+    receipt.push_back(wallMilliseconds() - start);
+    // The text once, plus the pieces the reader holds, the display
+    // library's buffers included.
+    if (round == 0) {
+      std::printf("received %zu bytes, peak resident memory above the start %.3f times the text\n", received,
+                  (statusMegabytes("VmHWM:") - before) * 1048576.0 / static_cast<double>(received));
+    }
+    foreign.push_back(timedPaste(index));
+    stopXclip(xclip);
+    if (round + 1 < rounds) closeDocument(index);
+  }
+  const int opened = openInWindow(path);
+  const bool same = opened >= 0 && sameCells(*windows[opened].table, *windows[index].table);
+  std::printf("pasted %d rows x %d columns: %s\n", windows[index].table->rowCount(),
+              windows[index].table->columnCount(), same ? "the cells of opening the file" : "NOT THE CELLS OF OPENING");
+  std::printf("%-34s %10.1f ms, best %.1f ms\n", "own paste (median)", median(own), best(own));
+  std::printf("%-34s %10.1f ms, best %.1f ms\n", "another program's (median)", median(foreign), best(foreign));
+  std::printf("%-34s %10.1f ms, best %.1f ms\n", "its receipt alone (median)", median(receipt), best(receipt));
+  return report("another program's / own, medians", median(foreign) / median(own), 2.0, "x") && same;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode != "copy" && mode != "fill" && !(mode == "paste" && argc > 2)) {
+  if (mode != "copy" && mode != "fill" && !((mode == "paste" || mode == "foreign") && argc > 2)) {
     std::fprintf(stderr,
                  "usage: gui_bench_clipboard copy|fill [CELLS] [rounds]\n"
-                 "       gui_bench_clipboard paste FILE [rounds]\n");
+                 "       gui_bench_clipboard paste|foreign FILE [rounds]\n");
     return 2;
   }
   app.newWindow();
@@ -208,6 +344,8 @@ int main(int argc, char** argv) {
   bool met;
   if (mode == "paste") {
     met = benchPaste(argv[2], argc > 3 ? std::atoi(argv[3]) : 5);
+  } else if (mode == "foreign") {
+    met = benchForeign(argv[2], argc > 3 ? std::atoi(argv[3]) : 3);
   } else {
     const int cells = argc > 2 ? std::atoi(argv[2]) : 1000000;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;

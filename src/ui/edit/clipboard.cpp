@@ -209,9 +209,9 @@ void CsvApplication::paste(bool askFormat, bool intoSelection) {
       InputPause pause(target);
       clipboard = takeClipboardText();
     }
-    // An empty clipboard is common (no owner, or only an image): it changes
-    // nothing, rather than emptying cells.
-    if (clipboard.empty() || !target.stillOpen()) return;
+    // A clipboard without text is common (no owner, or only an image): it
+    // changes nothing. An empty text is a text: it empties cells.
+    if (!clipboard.held() || !target.stillOpen()) return;
     target.makeCurrent();
     const std::string_view text = clipboard.view();
     if (intoSelection) {

@@ -9,11 +9,11 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
-#include <FL/platform.H>
 
 #include "table/read/utf8_validity.h"
 #include "table/threads/worker_threads.h"
 #include "text/encoding.h"
+#include "ui/edit/x11_selection.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ class ClipboardReceiver : public Fl_Widget {
       const int length = Fl::event_length();
       // No exception may unwind through the toolkit's event delivery.
       try {
-        text_ = text != nullptr && length > 0 ? ClipboardText(text, static_cast<size_t>(length)) : ClipboardText();
+        text_ =
+            ClipboardText(text != nullptr ? text : "", text != nullptr && length > 0 ? static_cast<size_t>(length) : 0);
       } catch (const std::bad_alloc&) {
         outOfMemory_ = true;
       }
@@ -77,28 +78,29 @@ ClipboardReceiver& receiver() {
   return *instance;
 }
 
-// Sending a request is not enough: a busy X server may serve another
-// program's requests, sent later, before it comes to this one's.
-void waitUntilServerHandledRequests() {
-#if !defined(_WIN32) && !defined(__APPLE__)
-  XSync(fl_display, False);
-#endif
-}
-
 }  // namespace
 
-bool putClipboardText(const std::string& text) {
+bool putClipboardText(std::string text) {
+  if (servesClipboardTextItself(text.size())) {
+    serveClipboardText(std::move(text));
+    return true;
+  }
   if (text.size() > static_cast<size_t>(INT_MAX) - 100) return false;
-  Fl::copy(text.data(), static_cast<int>(text.size()), 1, Fl::clipboard_plain_text);
-  // The request to own the clipboard must take effect now: a program that
-  // takes the clipboard after this call returns must win it, and a program
-  // that reads it must find this one the owner.
-  Fl::flush();
-  waitUntilServerHandledRequests();
+  copyThroughToolkit(text);
   return true;
 }
 
-ClipboardText::ClipboardText(const char* text, size_t size) : bytes_(new char[size]), size_(size) {
+ClipboardText::ClipboardText(GrowingBuffer text) : grown_(std::move(text)), held_(true) {}
+
+ClipboardText::ClipboardText(std::shared_ptr<const std::string> text) : shared_(std::move(text)), held_(true) {}
+
+std::string_view ClipboardText::view() const {
+  if (bytes_) return {bytes_.get(), size_};
+  if (shared_) return *shared_;
+  return grown_.view();
+}
+
+ClipboardText::ClipboardText(const char* text, size_t size) : bytes_(new char[size]), size_(size), held_(true) {
   char* const out = bytes_.get();
   if (!worthThreads(size, kCopyBytesPerTask)) {
     std::memcpy(out, text, size);
@@ -114,7 +116,11 @@ ClipboardText::ClipboardText(const char* text, size_t size) : bytes_(new char[si
            [] {});
 }
 
-ClipboardText takeClipboardText(double waitSeconds) {
+namespace {
+
+// The toolkit's own path: text this program copied through the toolkit, and
+// every text where the windowing system is not reached directly.
+ClipboardText takeFromToolkit(double waitSeconds) {
   using Clock = std::chrono::steady_clock;
   // The toolkit asks through a window of this program; without one nothing comes.
   if (Fl::first_window() == nullptr) return ClipboardText();
@@ -132,6 +138,28 @@ ClipboardText takeClipboardText(double waitSeconds) {
   into.stopWaiting();
   if (into.outOfMemory()) throw std::bad_alloc();
   return into.arrived() ? into.take() : ClipboardText();
+}
+
+}  // namespace
+
+ClipboardText takeClipboardText(double waitSeconds) {
+  switch (clipboardHolder()) {
+    case ClipboardHolder::kNobody:
+      return ClipboardText();
+    case ClipboardHolder::kServedHere:
+      return ClipboardText(servedClipboardText());
+    case ClipboardHolder::kAnotherProgram: {
+      ForeignClipboardText foreign = receiveForeignClipboardText(waitSeconds);
+      return foreign.received ? ClipboardText(std::move(foreign.text)) : ClipboardText();
+    }
+    case ClipboardHolder::kToolkit:
+      return takeFromToolkit(waitSeconds);
+    case ClipboardHolder::kUnknown:
+      break;
+  }
+  // Here the toolkit gives an empty text for an empty clipboard too.
+  ClipboardText text = takeFromToolkit(waitSeconds);
+  return text.empty() ? ClipboardText() : std::move(text);
 }
 
 std::string cellTextOf(std::string_view text) {

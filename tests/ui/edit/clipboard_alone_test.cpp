@@ -4,10 +4,12 @@
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Multiline_Input.H>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "table/csv_table.h"
+#include "ui/edit/clipboard_commands.h"
 #include "ui/edit/clipboard_support.h"
 #include "ui/edit/undo_history.h"
 #include "ui/support/opening_support.h"
@@ -19,25 +21,6 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 
 const Rows kTwoByThree = {{"a", "b", "c"}, {"d", "e", "f"}};
-
-// The command as the menu runs it, every dialog answered from the script.
-enum class Command { kPaste, kPasteWithFormat, kPasteIntoSelection };
-
-void run(Command command, std::vector<DialogAnswer> answers = {}) {
-  ScriptedDialogs dialogs(answers);
-  switch (command) {
-    case Command::kPaste:
-      app.paste(false, false);
-      break;
-    case Command::kPasteWithFormat:
-      app.paste(true, false);
-      break;
-    case Command::kPasteIntoSelection:
-      app.paste(true, true);
-      break;
-  }
-  EXPECT_TRUE(dialogs.allAnswered()) << "the dialogs did not go as scripted";
-}
 
 std::vector<int> selectionOf(const CsvWindow& record) { return record.grid->getSelection(); }
 
@@ -71,6 +54,62 @@ TEST(Copy, AnotherProgramReadsTheRangeAsCsvLines) {
     EXPECT_EQ(selectionOf(record), c.selection) << c.name;
     EXPECT_FALSE(record.isModified()) << c.name;
     EXPECT_EQ(newestUndo(record), "") << c.name;
+  }
+}
+
+TEST(Copy, AnEmptyCellIsCopiedAsTheEmptyTextThatPasteWrites) {
+  // Guards against a copy of an empty cell leaving the previous owner's text
+  // on the clipboard, so that a paste after it changed nothing.
+  struct Case {
+    const char* name;
+    Command command;
+    Rows after;
+    std::string undo;
+  };
+  const Rows before = {{"a", "", "c"}, {"d", "e", "f"}};
+  const std::vector<Case> cases = {
+      {"paste empties the top-left cell", Command::kPaste, {{"a", "", "c"}, {"", "e", "f"}}, "Paste cell"},
+      {"paste into selection empties every selected cell",
+       Command::kPasteIntoSelection,
+       {{"a", "", "c"}, {"", "", "f"}},
+       "Fill"},
+  };
+  for (const Case& c : cases) {
+    TestWindows opened;
+    CsvWindow& record = documentWith(opened, before, {0, 1, 0, 1});
+    ClipboardOwner previous("previous");
+    ASSERT_TRUE(previous.waitUntilPasteGives("previous")) << c.name;
+    app.copySelection();
+    EXPECT_EQ(clipboardSeenByXclip(), "") << c.name;
+    record.grid->setSelection(1, 0, 1, 1);
+    run(c.command);
+    EXPECT_EQ(tableRows(*record.table), c.after) << c.name;
+    expectUndoBringsBack(record, before, c.undo, c.name);
+  }
+}
+
+TEST(Copy, TheToolkitsTextFieldsPasteTheNewestCopy) {
+  // Guards against a text field pasting an older copy that the toolkit held
+  // after this program's newest copy took the clipboard over.
+  struct Case {
+    const char* name;
+    std::vector<int> first;
+    std::vector<int> second;
+    std::string pasted;
+  };
+  const std::vector<Case> cases = {
+      {"a cell, then an empty cell", {0, 0, 0, 0}, {0, 1, 0, 1}, ""},
+      {"an empty cell, then a cell", {0, 1, 0, 1}, {0, 0, 0, 0}, "a"},
+  };
+  for (const Case& c : cases) {
+    TestWindows opened;
+    CsvWindow& record = documentWith(opened, {{"a", ""}}, c.first);
+    app.copySelection();
+    record.grid->setSelection(c.second[0], c.second[1], c.second[2], c.second[3]);
+    app.copySelection();
+    TextField field;
+    field.paste(std::chrono::milliseconds(300));
+    EXPECT_EQ(field.text(), c.pasted) << c.name;
   }
 }
 

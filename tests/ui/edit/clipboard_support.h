@@ -5,6 +5,8 @@
 #pragma once
 
 #include <FL/Fl.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Window.H>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -101,10 +103,16 @@ class ClipboardOwner {
 };
 
 // The clipboard's text as another program reads it (xclip -o), answered by
-// this program's event loop; "<failed>" when xclip did not finish in time.
-inline std::string clipboardSeenByXclip() {
+// this program's event loop; "<failed>" when xclip did not finish in time or
+// found no such text. type: the target xclip asks for; null for its default.
+inline std::string clipboardSeenByXclip(const char* type = nullptr) {
   int output = -1;
-  const pid_t pid = clipboard_support::spawnWithPipe({"xclip", "-o", "-selection", "clipboard"}, output, false);
+  std::vector<const char*> argv = {"xclip", "-o", "-selection", "clipboard"};
+  if (type != nullptr) {
+    argv.push_back("-t");
+    argv.push_back(type);
+  }
+  const pid_t pid = clipboard_support::spawnWithPipe(argv, output, false);
   if (pid < 0) return "<failed>";
   fcntl(output, F_SETFL, fcntl(output, F_GETFL) | O_NONBLOCK);
   std::string text;
@@ -129,6 +137,37 @@ inline std::string clipboardSeenByXclip() {
   waitpid(pid, &status, 0);
   return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "<failed>";
 }
+
+// Waits until xclip reads expected as type from the clipboard.
+inline bool waitUntilXclipReads(const char* type, const std::string& expected) {
+  const auto deadline = clipboard_support::Clock::now() + clipboard_support::kPatience;
+  while (clipboard_support::Clock::now() < deadline) {
+    if (clipboardSeenByXclip(type) == expected) return true;
+    Fl::wait(0.02);
+  }
+  return false;
+}
+
+// One of the toolkit's own text fields in a window of its own, which pastes
+// from the clipboard as the toolkit does (the cell editor's Ctrl+V).
+struct TextField {
+  TextField() : window(200, 60, "field"), field(10, 10, 180, 30) {
+    window.end();
+    window.show();
+  }
+  // Pastes, and processes events until the field holds text or patience
+  // runs out (an answer from another program, even through the server from
+  // this one, comes later).
+  void paste(std::chrono::milliseconds patience) {
+    Fl::paste(field, 1, Fl::clipboard_plain_text);
+    const auto until = clipboard_support::Clock::now() + patience;
+    while (clipboard_support::Clock::now() < until && field.size() == 0) Fl::wait(0.02);
+  }
+  std::string text() const { return field.value(); }
+
+  Fl_Window window;
+  Fl_Input field;
+};
 
 // The text as it enters a cell: CR LF as LF, UTF-8 repaired.
 inline std::string asPasted(const std::string& text) { return cellTextOf(text); }
