@@ -1,9 +1,13 @@
 // The toolbar of a document window and the images it shares with every other.
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Light_Button.H>
+#include <FL/fl_draw.H>
+
+#include <string>
 
 #include "icons/icons.h"
 #include "ui/app/csv_application.h"
+#include "ui/app/themes.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
 #include "ui/edit/row_column_commands.h"
@@ -22,7 +26,6 @@ enum ToolbarImage {
   kOpenImage,
   kSaveImage,
   kSaveAsImage,
-  kSeparatorImage,
   kInformationImage,
   kAddColumnLeftImage,
   kAddColumnRightImage,
@@ -36,12 +39,11 @@ enum ToolbarImage {
 // Made at the first window built and kept for the rest of the run.
 Fl_Image* toolbarImage(ToolbarImage which) {
   static Fl_Image* images[kToolbarImageCount] = {
-      scaledPixmap(kOpenIconXpm, kToolbarIconSize),           scaledPixmap(kSaveIconXpm, kToolbarIconSize),
-      scaledPixmap(kSaveAsIconXpm, kToolbarIconSize),         scaledPixmap(kSeparatorIconXpm, kToolbarIconSize),
-      scaledPixmap(kInformationIconXpm, kToolbarIconSize),    scaledPixmap(kAddColumnLeftIconXpm, kToolbarIconSize),
-      scaledPixmap(kAddColumnRightIconXpm, kToolbarIconSize), scaledPixmap(kAddRowAboveIconXpm, kToolbarIconSize),
-      scaledPixmap(kAddRowBelowIconXpm, kToolbarIconSize),    scaledPixmap(kDeleteColumnIconXpm, kToolbarIconSize),
-      scaledPixmap(kDeleteRowIconXpm, kToolbarIconSize),
+      scaledPixmap(kOpenIconXpm, kToolbarIconSize),          scaledPixmap(kSaveIconXpm, kToolbarIconSize),
+      scaledPixmap(kSaveAsIconXpm, kToolbarIconSize),        scaledPixmap(kInformationIconXpm, kToolbarIconSize),
+      scaledPixmap(kAddColumnLeftIconXpm, kToolbarIconSize), scaledPixmap(kAddColumnRightIconXpm, kToolbarIconSize),
+      scaledPixmap(kAddRowAboveIconXpm, kToolbarIconSize),   scaledPixmap(kAddRowBelowIconXpm, kToolbarIconSize),
+      scaledPixmap(kDeleteColumnIconXpm, kToolbarIconSize),  scaledPixmap(kDeleteRowIconXpm, kToolbarIconSize),
   };
   return images[which];
 }
@@ -52,7 +54,29 @@ void addIconButton(My_Toolbar* toolbar, const char* tooltip, ToolbarImage image,
   addToolbarButton(toolbar, tooltip, toolbarImage(image), callback, data, kIconButtonSize, "", 0);
 }
 
-void addSeparator(My_Toolbar* toolbar) { addIconButton(toolbar, "", kSeparatorImage); }
+// A thin upright bar between groups of buttons. Its colour lies a fifth of
+// the way from the toolbar's background to its text, looked up whenever it
+// is drawn: quiet on light and dark toolbars alike, and it follows a theme
+// change at once (a fixed light grey glared on the dark themes).
+class ToolbarSeparator : public Fl_Widget {
+ public:
+  ToolbarSeparator() : Fl_Widget(0, 0, kIconButtonSize, kIconButtonSize) {}
+
+ protected:
+  void draw() override {
+    constexpr int kBarWidth = 3;
+    constexpr int kBarHeight = 20;
+    const std::string theme = app.themeName();
+    fl_color(fl_color_average(themeColor(theme, "toolbar_text"), themeColor(theme, "toolbar_bg"), 0.2f));
+    fl_rectf(x() + (w() - kBarWidth) / 2, y() + (h() - kBarHeight) / 2, kBarWidth, kBarHeight);
+  }
+};
+
+void addSeparator(My_Toolbar* toolbar) {
+  toolbar->begin();
+  new ToolbarSeparator();
+  toolbar->end();
+}
 
 }  // namespace
 
