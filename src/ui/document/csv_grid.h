@@ -48,6 +48,7 @@ class CsvGrid : public Fl_Table {
 
   // {top, left, bottom, right}, top-left first.
   std::vector<int> getSelection() const;
+  // Also makes the status line of the grid's document window describe it.
   void setSelection(int top, int left, int bottom, int right);
   void selectAll();
   // Moves all four edges; an edge below 0 becomes 0.
