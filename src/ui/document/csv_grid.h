@@ -96,7 +96,9 @@ class CsvGrid : public Fl_Table {
   void drawHeader(const CellLook& look, int x, int y, int w, int h);
   void drawDataCell(int row, int col, int x, int y, int w, int h);
   void followEditor();
-  int handlePush();
+  int handlePush(const HeldEvent& held);
+  // The event's position lies on a shown scroll bar.
+  bool onScrollBar() const;
   int handleKey(const HeldEvent& held);
   int handleTab(const EventValues& e, const std::vector<int>& selection);
   int handleEnter(const std::vector<int>& selection);

@@ -10,6 +10,7 @@
 #include "ui/app/themes.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 #include "ui/edit/row_column_commands.h"
 #include "ui/file/csv_info_window.h"
 #include "ui/file/csv_type_dialog.h"
@@ -48,6 +49,14 @@ Fl_Image* toolbarImage(ToolbarImage which) {
   return images[which];
 }
 
+// A toolbar command runs on the table as the grid shows it: the text of an
+// open inline editor is stored first, as the menu's commands have it.
+template <Fl_Callback* command>
+void afterOpenEdit(Fl_Widget* widget, void* data) {
+  finishCurrentInlineEdit();
+  command(widget, data);
+}
+
 // A button whose command is not built yet only shows (no callback).
 void addIconButton(My_Toolbar* toolbar, const char* tooltip, ToolbarImage image, Fl_Callback* callback = nullptr,
                    void* data = nullptr) {
@@ -82,24 +91,25 @@ void addSeparator(My_Toolbar* toolbar) {
 
 void CsvWindow::buildToolbar() {
   toolbar = new My_Toolbar(20, 25, width, 40);
-  addIconButton(toolbar, "Open file", kOpenImage, openFileCB, this);
-  addIconButton(toolbar, "Save file", kSaveImage, saveCB, this);
-  addIconButton(toolbar, "Save file as ...", kSaveAsImage, saveAsCB, this);
+  addIconButton(toolbar, "Open file", kOpenImage, afterOpenEdit<openFileCB>, this);
+  addIconButton(toolbar, "Save file", kSaveImage, afterOpenEdit<saveCB>, this);
+  addIconButton(toolbar, "Save file as ...", kSaveAsImage, afterOpenEdit<saveAsCB>, this);
   addSeparator(toolbar);
-  addIconButton(toolbar, "Information", kInformationImage, infoCB, grid);
+  addIconButton(toolbar, "Information", kInformationImage, afterOpenEdit<infoCB>, grid);
   addSeparator(toolbar);
-  addIconButton(toolbar, "Add Column Left", kAddColumnLeftImage, addColumnLeftCB, this);
-  addIconButton(toolbar, "Add Column Right", kAddColumnRightImage, addColumnRightCB, this);
-  addIconButton(toolbar, "Add Row Above", kAddRowAboveImage, addRowAboveCB, this);
-  addIconButton(toolbar, "Add Row Below", kAddRowBelowImage, addRowBelowCB, this);
+  addIconButton(toolbar, "Add Column Left", kAddColumnLeftImage, afterOpenEdit<addColumnLeftCB>, this);
+  addIconButton(toolbar, "Add Column Right", kAddColumnRightImage, afterOpenEdit<addColumnRightCB>, this);
+  addIconButton(toolbar, "Add Row Above", kAddRowAboveImage, afterOpenEdit<addRowAboveCB>, this);
+  addIconButton(toolbar, "Add Row Below", kAddRowBelowImage, afterOpenEdit<addRowBelowCB>, this);
   addSeparator(toolbar);
-  addIconButton(toolbar, "Delete Column(s)", kDeleteColumnImage, deleteColumnsCB, this);
-  addIconButton(toolbar, "Delete Row(s)", kDeleteRowImage, deleteRowsCB, this);
+  addIconButton(toolbar, "Delete Column(s)", kDeleteColumnImage, afterOpenEdit<deleteColumnsCB>, this);
+  addIconButton(toolbar, "Delete Row(s)", kDeleteRowImage, afterOpenEdit<deleteRowsCB>, this);
   addSeparator(toolbar);
-  formatButton = addToolbarButton(toolbar, formatLabel.c_str(), nullptr, setCsvPropertiesCB, grid, 0, formatLabel, 10);
+  formatButton = addToolbarButton(toolbar, formatLabel.c_str(), nullptr, afterOpenEdit<setCsvPropertiesCB>, grid, 0,
+                                  formatLabel, 10);
   formatButton->labeltype(plainLabelType());
   // Wide enough for the longest encoding name, "UTF-16LE".
   formatButton->size(kFormatButtonWidth, formatButton->h());
   addSeparator(toolbar);
-  headerButton = addToolbarToggle(toolbar, "Header", switchHeaderRowCB, nullptr, 65);
+  headerButton = addToolbarToggle(toolbar, "Header", afterOpenEdit<switchHeaderRowCB>, nullptr, 65);
 }
