@@ -30,6 +30,13 @@ void typeIntoFirstCell(CsvWindow& record, const std::string& text) {
   }
 }
 
+// A window showing a new small file at path in folder.
+CsvWindow& windowOnNewFile(TestWindows& opened, const ScratchFolder& folder, std::string& path) {
+  path = folder.file("open.csv");
+  writeWholeFile(path, kFileText);
+  return windowShowing(opened, path);
+}
+
 void clickCell(CsvWindow& record, int row, int col) {
   int x = 0, y = 0;
   cellCentre(record.grid, row, col, x, y);
@@ -76,10 +83,9 @@ void pressFindButton(Fl_Widget* button, const char* find, const char* replace) {
 // without it and Close asked nothing.
 TEST(OpenEditor, AClickElsewhereStoresTheTextBeforeSaving) {
   ScratchFolder folder;
-  const std::string path = folder.file("click.csv");
-  writeWholeFile(path, kFileText);
+  std::string path;
   TestWindows opened;
-  CsvWindow& record = windowShowing(opened, path);
+  CsvWindow& record = windowOnNewFile(opened, folder, path);
   typeIntoFirstCell(record, "hello");
   clickCell(record, 1, 1);
   EXPECT_FALSE(record.grid->isEditing());
@@ -164,10 +170,9 @@ TEST(OpenEditor, EveryCommandThatWritesClosesOrReadsTheTableStoresItFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
-    const std::string path = folder.file("open.csv");
-    writeWholeFile(path, kFileText);
+    std::string path;
     TestWindows opened;
-    CsvWindow& record = windowShowing(opened, path);
+    CsvWindow& record = windowOnNewFile(opened, folder, path);
     typeIntoFirstCell(record, "hello");
     ASSERT_TRUE(record.grid->isEditing());
     ScriptedChooser chooser;  // every file question is cancelled
