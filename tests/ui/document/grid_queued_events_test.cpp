@@ -155,3 +155,19 @@ TEST_F(QueuedEvents, AClickAndTypingWaitingBehindEnterGoToTheNextCell) {
   EXPECT_EQ(grid->editingColumn(), 0);
   EXPECT_EQ(grid->inlineEditor()->value(), std::string("1"));
 }
+
+TEST_F(QueuedEvents, AQuickClickBesideTheEditorStoresItAndSelectsTheCell) {
+  // Storing the editor's text marks the window modified, which handles the
+  // waiting release before the press has reached the toolkit table.
+  grid->setSelection(0, 0, 0, 0);
+  grid->startEdit(0, 0);
+  grid->inlineEditor()->value("first");
+  int x = 0, y = 0;
+  cellPoint(3, 2, x, y);
+  ASSERT_TRUE(clickWithQueuedRelease(record->window, x, y));
+  EXPECT_EQ(table->getCell(0, 0), "first");
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_EQ(grid->getSelection(), (std::vector<int>{3, 2, 3, 2}));
+  EXPECT_EQ(record->statusText, "Selection: C4");
+  EXPECT_EQ(Fl::pushed(), nullptr) << "the release reached the toolkit";
+}
