@@ -171,3 +171,18 @@ TEST_F(QueuedEvents, AQuickClickBesideTheEditorStoresItAndSelectsTheCell) {
   EXPECT_EQ(record->statusText, "Selection: C4");
   EXPECT_EQ(Fl::pushed(), nullptr) << "the release reached the toolkit";
 }
+
+TEST_F(QueuedEvents, AClickBesideTheEditorSelectsTheClickedCellWhileThePointerMovesOn) {
+  // The pointer motion waiting behind the press is handled while the text
+  // is stored: the press must still select the cell it was made on.
+  grid->setSelection(0, 0, 0, 0);
+  grid->startEdit(0, 0);
+  grid->inlineEditor()->value("first");
+  int x = 0, y = 0, laterX = 0, laterY = 0;
+  cellPoint(3, 2, x, y);
+  cellPoint(1, 3, laterX, laterY);
+  ASSERT_TRUE(queuePointerMotion(record->window, laterX, laterY));
+  clickAt(record->window, x, y);
+  EXPECT_EQ(table->getCell(0, 0), "first");
+  EXPECT_EQ(grid->getSelection(), (std::vector<int>{3, 2, 3, 2}));
+}
