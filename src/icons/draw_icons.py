@@ -13,7 +13,6 @@ import os
 GREY = "#888888"
 GREY_LIGHT = "#929292"
 ORANGE = "#F38337"
-BAR = "#D5D5D5"
 
 
 class Canvas:
@@ -154,12 +153,6 @@ def delete_row_icon():
     c = Canvas(48)
     c.frame(5, 17, 43, 31, 2, GREY)
     c.rect(14, 22, 34, 26, ORANGE)
-    return c
-
-
-def separator_icon():
-    c = Canvas(32)
-    c.rect(14, 3, 18, 29, BAR)
     return c
 
 
@@ -326,7 +319,6 @@ def main():
         ("kAddRowBelowIconXpm", add_row_icon(False)),
         ("kDeleteColumnIconXpm", delete_column_icon()),
         ("kDeleteRowIconXpm", delete_row_icon()),
-        ("kSeparatorIconXpm", separator_icon()),
     ])
     write_source("message_icons.cpp", "Message window pictures", [
         ("kExclamationIconXpm", exclamation_icon()),

@@ -14,8 +14,6 @@ extern const char* const kAddRowAboveIconXpm[];
 extern const char* const kAddRowBelowIconXpm[];
 extern const char* const kDeleteColumnIconXpm[];
 extern const char* const kDeleteRowIconXpm[];
-// The toolbar separator: a light-grey vertical bar, 32 x 32, shown at 24.
-extern const char* const kSeparatorIconXpm[];
 
 // Message window pictures, 96 x 96, shown at 48 x 48: an exclamation mark in
 // a triangle (one answer or none) and a question mark in a circle.
@@ -31,7 +29,6 @@ extern const char* const kProductIconXpm[];
 
 constexpr int kToolbarIconSourceSize = 48;
 constexpr int kToolbarIconSize = 24;
-constexpr int kSeparatorIconSourceSize = 32;
 constexpr int kMessageIconSourceSize = 96;
 constexpr int kMessageIconSize = 48;
 constexpr int kMacroIconSourceSize = 96;

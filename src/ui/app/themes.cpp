@@ -13,7 +13,9 @@ struct ThemeRow {
 // One row per colour key, one column per theme. The highlighted button's
 // colour keys really are spelled "hightlight_"; its width key "highlight_".
 // The text of a selected, flagged or previewed cell contrasts with its
-// background at least 4.5 : 1, so that it reads as well as ordinary text.
+// background at least 4.5 : 1, so that it reads as well as ordinary text,
+// and a selected cell stands out clearly (a CIE76 difference of 15 or more)
+// from plain, flagged and previewed cells.
 const ThemeRow kThemeRows[] = {
     {"win_bg", 0xf0f0f000, 0x32323200, 0xfdf6e300, 0x002b3600},
     {"win_text", 0x00000000, 0xafb2b400, 0x00000000, 0x83949600},
@@ -38,9 +40,9 @@ const ThemeRow kThemeRows[] = {
     {"header_row_bg", 0xf8f8f800, 0x65676800, 0xeee8d500, 0x586e7500},
     {"header_row_text", 0x59575300, 0xffffff00, 0x586e7500, 0xeee8d500},
     {"grid_border", 0xdce6ff00, 0x595b5c00, 0xf4eedb00, 0x595b5c00},
-    {"selection_bg", 0xcce8ff00, 0x3b6ea500, 0xf0f0f000, 0x586e7500},
+    {"selection_bg", 0xcce8ff00, 0x3b6ea500, 0xc7dbdf00, 0x586e7500},
     {"selection_flagged_text", 0x50505000, 0x30303000, 0x40404000, 0x002b3600},
-    {"selection_flagged_bg", 0xffd1d100, 0xdc999900, 0xffa09e00, 0xea83b600},
+    {"selection_flagged_bg", 0xd8c0f000, 0xdc999900, 0xffa09e00, 0xea83b600},
     {"selection_text", 0x00000000, 0xffffff00, 0x40404000, 0xfdf6e300},
     {"deletion_bg", 0xffd3d300, 0xff696900, 0xd3368200, 0xdc322f00},
     {"deletion_text", 0x00000000, 0x00000000, 0xffffff00, 0xffffff00},

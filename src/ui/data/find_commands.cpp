@@ -33,8 +33,14 @@ SearchRequest currentRequest() {
 }
 
 // The window a button acts on, taken once when it is pressed; none while a
-// long operation runs (Enter still reaches this window then).
-CsvWindow* documentForButton() { return currentInputEnabled() ? currentDocument() : nullptr; }
+// long operation runs (Enter still reaches this window then). The window is
+// not modal, so the grid's editor may be open under it: its text is stored
+// first, and the search sees what the grid shows.
+CsvWindow* documentForButton() {
+  CsvWindow* record = currentInputEnabled() ? currentDocument() : nullptr;
+  if (record) finishInlineEdit(*record);
+  return record;
+}
 
 void setFindStatus(const std::string& text) {
   app.findStatusBox->copy_label(text.c_str());

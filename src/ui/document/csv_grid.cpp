@@ -60,7 +60,14 @@ std::vector<int> CsvGrid::getSelection() const {
   return {top, left, bottom, right};
 }
 
-void CsvGrid::setSelection(int top, int left, int bottom, int right) { set_selection(top, left, bottom, right); }
+void CsvGrid::setSelection(int top, int left, int bottom, int right) {
+  set_selection(top, left, bottom, right);
+  // Commands that move or clamp the selection leave the status line true;
+  // no event pass, as this runs inside handlers. A window still being
+  // built has no status line yet.
+  CsvWindow* record = recordOfGrid(this);
+  if (record && record->statusBox) record->updateSelectionStatus(false);
+}
 
 void CsvGrid::selectAll() {
   if (!table) return;

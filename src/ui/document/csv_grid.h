@@ -48,6 +48,7 @@ class CsvGrid : public Fl_Table {
 
   // {top, left, bottom, right}, top-left first.
   std::vector<int> getSelection() const;
+  // Also makes the status line of the grid's document window describe it.
   void setSelection(int top, int left, int bottom, int right);
   void selectAll();
   // Moves all four edges; an edge below 0 becomes 0.
@@ -95,7 +96,9 @@ class CsvGrid : public Fl_Table {
   void drawHeader(const CellLook& look, int x, int y, int w, int h);
   void drawDataCell(int row, int col, int x, int y, int w, int h);
   void followEditor();
-  int handlePush();
+  int handlePush(const HeldEvent& held);
+  // The event's position lies on a shown scroll bar.
+  bool onScrollBar() const;
   int handleKey(const HeldEvent& held);
   int handleTab(const EventValues& e, const std::vector<int>& selection);
   int handleEnter(const std::vector<int>& selection);

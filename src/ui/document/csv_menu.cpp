@@ -9,6 +9,7 @@
 #include "ui/app/preferences.h"
 #include "ui/app/themes.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 #include "ui/document/menu_items.h"
 #include "ui/edit/undo_history.h"
 #include "ui/widgets/widgets.h"
@@ -110,18 +111,20 @@ void CsvApplication::updateMenuFor(int index) {
 
 void menuCB(Fl_Widget* widget, void* data) {
   Fl_Menu_* bar = static_cast<Fl_Menu_*>(widget);
+  const CsvMenu* menuBar = dynamic_cast<const CsvMenu*>(bar);
+  const int position = menuBar ? menuBar->recentPosition(data) : -1;
+  const Fl_Menu_Item* picked = bar->mvalue();
+  const std::string text = picked && picked->label() ? picked->label() : "";
+  // Every command finds the text of an editor still open in the table (the
+  // item was read first: this runs an event pass).
+  finishCurrentInlineEdit();
   // A recent file goes by its position, whatever its name: a file called
   // "Quit" opens, and two files of one name in two folders stay apart.
-  if (const CsvMenu* menuBar = dynamic_cast<const CsvMenu*>(bar)) {
-    const int position = menuBar->recentPosition(data);
-    if (position >= 0) {
-      app.openRecentFile(position);
-      return;
-    }
+  if (position >= 0) {
+    app.openRecentFile(position);
+    return;
   }
-  const Fl_Menu_Item* picked = bar->mvalue();
-  if (!picked || !picked->label()) return;
-  const std::string text = picked->label();
+  if (text.empty()) return;
   if (text == kEnableUndoText) {
     enableUndoCB(widget, nullptr);
     return;

@@ -32,6 +32,10 @@ void finishInlineEdit(CsvWindow& record) {
   if (record.grid->isEditing()) record.grid->commitEdit(true);
 }
 
+void finishCurrentInlineEdit() {
+  if (CsvWindow* record = currentDocument()) finishInlineEdit(*record);
+}
+
 void forgetSearchHit() {
   forgetSearchHits();
   if (app.findWindow) app.findWindow->hide();

@@ -28,6 +28,11 @@ class LongOperation {
 // Stores the text of an inline editor that is still open, so that a change
 // of the table's shape cannot send it into another cell later.
 void finishInlineEdit(CsvWindow& record);
+// The same for the current window, if any. Every command that writes, closes
+// or reads the table goes through it first (the menu dispatch, the toolbar,
+// closing, the Find and Replace buttons), so that no text the grid shows is
+// left out. It processes pending events (the modified mark).
+void finishCurrentInlineEdit();
 
 // Deleting rows or columns moves the cells of the last search hits: the
 // hits are forgotten and the Find and Replace window hidden.

@@ -1,6 +1,7 @@
 // Keyboard and mouse rules of the grid.
 #include <FL/Fl.H>
 #include <FL/Fl_Multiline_Input.H>
+#include <FL/Fl_Scrollbar.H>
 #include <FL/Fl_Window.H>
 
 #include "table/csv_table.h"
@@ -58,7 +59,7 @@ int CsvGrid::handle(int event) {
         anchorRow = selection[0];
         anchorCol = selection[1];
       }
-      return handlePush();
+      return handlePush(held);
     default:
       if (held->button() == FL_LEFT_MOUSE) handleRelease(*held, selection);
       held.restore();
@@ -66,13 +67,24 @@ int CsvGrid::handle(int event) {
   }
 }
 
-int CsvGrid::handlePush() {
-  const bool wasEditing = isEditing() && Fl::focus() == editor;
-  const int used = Fl_Table::handle(FL_PUSH);
-  // A click beside the open editor leaves it open but takes the keys from
-  // it, so that typing starts on the clicked cell (storing the editor first).
-  if (wasEditing && Fl::focus() == editor && !Fl::event_inside(editor)) Fl::focus(this);
-  return used;
+int CsvGrid::handlePush(const HeldEvent& held) {
+  // A click beside the open editor stores its text and closes it, as
+  // spreadsheets do: left open, it showed text that neither Save nor Close
+  // knew of. A click on a scroll bar only moves the view (and the editor).
+  // Nothing has processed events yet: the toolkit's position is this click's.
+  if (isEditing() && !Fl::event_inside(editor) && !onScrollBar()) {
+    commitEdit(true);
+    // Storing ran an event pass: the toolkit gets this click back.
+    held.restore();
+  }
+  return Fl_Table::handle(FL_PUSH);
+}
+
+bool CsvGrid::onScrollBar() const {
+  for (const Fl_Scrollbar* bar : {vscrollbar, hscrollbar}) {
+    if (bar->visible() && Fl::event_inside(bar)) return true;
+  }
+  return false;
 }
 
 int CsvGrid::handleKey(const HeldEvent& held) {

@@ -7,6 +7,7 @@
 #include "ui/app/csv_application.h"
 #include "ui/app/preferences.h"
 #include "ui/document/csv_window.h"
+#include "ui/document/document_command.h"
 #include "ui/widgets/dialogs.h"
 #include "ui/widgets/widgets.h"
 
@@ -71,6 +72,8 @@ void CsvApplication::closeWindow(int index) {
   // A window closed while the model is busy (a save's progress report lets
   // the close box through) would lose the table under the write.
   if (chooserOpen || modelIsBusy() || !record.isInUse()) return;
+  // The close box, Close and Quit: text left in an open editor counts as a change.
+  finishInlineEdit(record);
   if (record.hasContent() && record.isModified() && !settleUnsavedChanges(index)) return;
   // The question ran a loop of its own: the record may have gone meanwhile.
   if (!record.isInUse()) return;

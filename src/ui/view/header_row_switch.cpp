@@ -15,10 +15,11 @@ void switchHeaderRow(CsvWindow& record) {
     if (record.headerButton) record.headerButton->value(0);
     return;
   }
-  // The selection stays on the same cells while row 0 moves in or out.
-  record.grid->moveSelection(hadHeader ? 1 : -1, 0);
   if (record.headerButton) record.headerButton->value(hadHeader ? 0 : 1);
   table->toggleHeaderRow();
+  // The selection stays on the same cells while row 0 moves in or out; moved
+  // after the switch, so that the status line names them as they are now.
+  record.grid->moveSelection(hadHeader ? 1 : -1, 0);
   record.grid->rows(table->rowCount());
   record.grid->redraw();
   Fl::check();

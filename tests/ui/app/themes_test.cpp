@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/support/colour_difference.h"
+
 namespace {
 
 const std::vector<std::string> kThemeNames = {"Bright", "Dark", "Solarized Bright", "Solarized Dark"};
@@ -109,6 +111,39 @@ TEST(Themes, MarkedCellsReadAtLeastAsWellAsOrdinaryText) {
     for (const auto& [text, background] : pairs) {
       EXPECT_GE(contrast(themeColor(theme, text), themeColor(theme, background)), 4.5)
           << theme << ": " << text << " on " << background;
+    }
+  }
+}
+
+TEST(Themes, ColourDifferenceMatchesKnownValues) {
+  struct Case {
+    const char* name;
+    Fl_Color first, second;
+    double expected;
+  };
+  const std::vector<Case> cases = {
+      {"black and white", 0x00000000, 0xffffff00, 100.0},
+      {"a colour and itself", 0x586e7500, 0x586e7500, 0.0},
+      {"white and pure red", 0xffffff00, 0xff000000, 114.6},
+      {"mid grey and black", 0x80808000, 0x00000000, 53.6},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(colourDifference(c.first, c.second), c.expected, 0.1) << c.name;
+  }
+}
+
+TEST(Themes, TheSelectionStandsOutFromEveryOtherCellBackground) {
+  // Guards against a selected cell that can hardly be seen: Solarized
+  // Bright drew it in 0xf0f0f0 on cells of 0xfdf6e3, and Bright drew a
+  // selected flagged row in nearly the colour of the deletion preview.
+  const std::vector<const char*> selections = {"selection_bg", "selection_flagged_bg"};
+  const std::vector<const char*> others = {"cell_bg", "cell_flagged_bg", "deletion_bg"};
+  for (const std::string& theme : kThemeNames) {
+    for (const char* selection : selections) {
+      for (const char* other : others) {
+        EXPECT_GE(colourDifference(themeColor(theme, selection), themeColor(theme, other)), 15.0)
+            << theme << ": " << selection << " against " << other;
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <FL/Fl_Multiline_Input.H>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,12 +118,50 @@ TEST_F(GridInput, TypingOverAnotherCellKeepsTheOpenEditorsText) {
   select(0, 0);
   typeText("k");
   clickCell(3, 2);
-  EXPECT_TRUE(grid->isEditing()) << "a click elsewhere leaves the editor open";
   typeText("m");
   EXPECT_EQ(table->getCell(0, 0), "k");
   ASSERT_TRUE(grid->isEditing());
   EXPECT_EQ(grid->editingRow(), 3);
   EXPECT_EQ(editorText(), "m");
+}
+
+// Guards against an editor left open over its cell after a click elsewhere,
+// showing text that the table, the undo history and the title knew nothing of.
+TEST_F(GridInput, AClickBesideTheEditorStoresItsText) {
+  struct Case {
+    const char* name;
+    std::function<void(const CsvGrid*, int&, int&)> place;  // window coordinates of the click
+    bool doubleClick;
+    bool stored;
+    int editingRowAfter;  // -1: the editor is closed
+  };
+  const std::vector<Case> cases = {
+      {"another cell", [](const CsvGrid* g, int& x, int& y) { cellCentre(g, 3, 2, x, y); }, false, true, -1},
+      {"a row number", [](const CsvGrid* g, int& x, int& y) { rowHeaderCentre(g, 2, x, y); }, false, true, -1},
+      {"a column header", [](const CsvGrid* g, int& x, int& y) { columnHeaderCentre(g, 1, x, y); }, false, true, -1},
+      {"a double click on another cell", [](const CsvGrid* g, int& x, int& y) { cellCentre(g, 4, 1, x, y); }, true,
+       true, 4},
+      {"the editor itself", [](const CsvGrid* g, int& x, int& y) { cellCentre(g, 0, 0, x, y); }, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    select(0, 0);
+    typeText("h");
+    key('i', 0, "i");
+    int x = 0, y = 0;
+    c.place(grid, x, y);
+    clickAt(record->window, x, y);
+    if (c.doubleClick) clickAt(record->window, x, y, 0, FL_LEFT_MOUSE, true);
+    EXPECT_EQ(table->getCell(0, 0), c.stored ? "hi" : "") << c.name;
+    EXPECT_EQ(newestUndo(*record), c.stored ? "Edit cell" : "") << c.name;
+    EXPECT_EQ(record->isModified(), c.stored) << c.name;
+    EXPECT_EQ(grid->isEditing(), c.editingRowAfter >= 0) << c.name;
+    if (c.editingRowAfter >= 0) EXPECT_EQ(grid->editingRow(), c.editingRowAfter) << c.name;
+    // The next case starts from an untouched window.
+    grid->commitEdit(false);
+    table->setCell("", 0, 0);
+    record->clearUndo();
+    record->setModified(false);
+  }
 }
 
 // Guards against shortening a cell longer than the editor's limit.

@@ -24,6 +24,12 @@ class QueuedEvents : public FocusedGrid {
   void cellPoint(int row, int col, int& x, int& y) const { cellCentre(grid, row, col, x, y); }
   void rowHeaderPoint(int row, int& x, int& y) const { rowHeaderCentre(grid, row, x, y); }
   void columnHeaderPoint(int col, int& x, int& y) const { columnHeaderCentre(grid, col, x, y); }
+  // The cell selected and its inline editor open on it, holding text.
+  void editWith(int row, int col, const char* text) {
+    grid->setSelection(row, col, row, col);
+    grid->startEdit(row, col);
+    grid->inlineEditor()->value(text);
+  }
 };
 
 }  // namespace
@@ -80,9 +86,7 @@ TEST_F(QueuedEvents, DoubleClickOpensTheEditor) {
 TEST_F(QueuedEvents, ShiftTabAfterStoringAnEditMovesBack) {
   // Storing the open editor marks the window modified, which processes
   // events: the Shift of Shift+Tab must be the one of this key press.
-  grid->setSelection(1, 2, 1, 2);
-  grid->startEdit(1, 2);
-  grid->inlineEditor()->value("changed");
+  editWith(1, 2, "changed");
   int x = 0, y = 0;
   cellPoint(1, 2, x, y);
   ASSERT_TRUE(queuePointerMotion(record->window, x, y));
@@ -92,9 +96,7 @@ TEST_F(QueuedEvents, ShiftTabAfterStoringAnEditMovesBack) {
 }
 
 TEST_F(QueuedEvents, TypingOverAnOpenEditorStartsWithTheTypedCharacter) {
-  grid->setSelection(0, 0, 0, 0);
-  grid->startEdit(0, 0);
-  grid->inlineEditor()->value("first");
+  editWith(0, 0, "first");
   int x = 0, y = 0;
   cellPoint(3, 3, x, y);
   clickAt(record->window, x, y);
@@ -154,4 +156,31 @@ TEST_F(QueuedEvents, AClickAndTypingWaitingBehindEnterGoToTheNextCell) {
   EXPECT_EQ(grid->editingRow(), 1);
   EXPECT_EQ(grid->editingColumn(), 0);
   EXPECT_EQ(grid->inlineEditor()->value(), std::string("1"));
+}
+
+TEST_F(QueuedEvents, AQuickClickBesideTheEditorStoresItAndSelectsTheCell) {
+  // Storing the editor's text marks the window modified, which handles the
+  // waiting release before the press has reached the toolkit table.
+  editWith(0, 0, "first");
+  int x = 0, y = 0;
+  cellPoint(3, 2, x, y);
+  ASSERT_TRUE(clickWithQueuedRelease(record->window, x, y));
+  EXPECT_EQ(table->getCell(0, 0), "first");
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_EQ(grid->getSelection(), (std::vector<int>{3, 2, 3, 2}));
+  EXPECT_EQ(record->statusText, "Selection: C4");
+  EXPECT_EQ(Fl::pushed(), nullptr) << "the release reached the toolkit";
+}
+
+TEST_F(QueuedEvents, AClickBesideTheEditorSelectsTheClickedCellWhileThePointerMovesOn) {
+  // The pointer motion waiting behind the press is handled while the text
+  // is stored: the press must still select the cell it was made on.
+  editWith(0, 0, "first");
+  int x = 0, y = 0, laterX = 0, laterY = 0;
+  cellPoint(3, 2, x, y);
+  cellPoint(1, 3, laterX, laterY);
+  ASSERT_TRUE(queuePointerMotion(record->window, laterX, laterY));
+  clickAt(record->window, x, y);
+  EXPECT_EQ(table->getCell(0, 0), "first");
+  EXPECT_EQ(grid->getSelection(), (std::vector<int>{3, 2, 3, 2}));
 }

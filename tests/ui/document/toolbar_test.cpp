@@ -13,6 +13,7 @@
 
 #include "table/csv_definition.h"
 #include "ui/app/themes.h"
+#include "ui/support/colour_difference.h"
 #include "ui/support/opening_support.h"
 #include "ui/support/rendered_window.h"
 #include "ui/support/table_command_support.h"
@@ -247,4 +248,32 @@ TEST(Toolbar, HeaderToggleDrawsAWholeCheckBoxInEveryTheme) {
     EXPECT_NE(shown.at(middleX, top), background) << "top side";
     EXPECT_NE(shown.at(middleX, top + side - 1), background) << "bottom side";
   }
+}
+
+TEST(Toolbar, SeparatorsShowQuietlyInEveryTheme) {
+  // Guards against separators drawn as glaring white bars on the dark
+  // toolbars: a separator shows, but never louder than the pictures' strokes.
+  // The window is built in Bright: the other themes come by switching.
+  constexpr Fl_Color kPictureGrey = 0x88888800;
+  app.setTheme("Bright");
+  TestWindows opened;
+  CsvWindow& record = opened.open();
+  for (const char* theme : {"Bright", "Dark", "Solarized Bright", "Solarized Dark"}) {
+    SCOPED_TRACE(theme);
+    app.setTheme(theme);
+    const RenderedWindow shown(record.window);
+    const Fl_Color background = themeColor(theme, "toolbar_bg");
+    int separators = 0;
+    for (int i = 0; i < record.toolbar->children(); ++i) {
+      const Fl_Widget* child = record.toolbar->child(i);
+      if (!tooltipOf(child).empty()) continue;
+      ++separators;
+      const Fl_Color bar = shown.at(child->x() + child->w() / 2, child->y() + child->h() / 2);
+      EXPECT_GE(colourDifference(bar, background), 5.0) << "separator " << i << " shows";
+      EXPECT_LT(colourDifference(bar, background), colourDifference(kPictureGrey, background))
+          << "separator " << i << " is quieter than the pictures";
+    }
+    EXPECT_EQ(separators, 5);
+  }
+  app.setTheme("Bright");
 }

@@ -124,7 +124,9 @@ class OpenedWindows {
   ~OpenedWindows() {
     for (int i = 0; i < kMaxWindows; ++i) {
       if (wasInUse[i] || !windows[i].isInUse()) continue;
-      // A test's edits are not to be saved: closing must not ask about them.
+      // A test's edits are not to be saved: closing must not ask about them,
+      // nor about the text of an editor left open.
+      windows[i].grid->commitEdit(false);
       windows[i].modified = false;
       app.closeWindow(i);
     }

@@ -366,7 +366,6 @@ TEST(ScaledPixmap, OurIconsHaveTheirSizes) {
       {"add row below", kAddRowBelowIconXpm, 48},
       {"delete column", kDeleteColumnIconXpm, 48},
       {"delete row", kDeleteRowIconXpm, 48},
-      {"separator", kSeparatorIconXpm, 32},
       {"exclamation", kExclamationIconXpm, 96},
       {"question", kQuestionIconXpm, 96},
       {"add macro", kAddMacroIconXpm, 96},
