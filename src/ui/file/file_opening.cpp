@@ -132,8 +132,8 @@ bool CsvWindow::openFile(std::string filePath, bool withFormat, bool reopen) {
     // A file that failed the UTF-8 test is single-byte text most likely, and
     // Windows-1252 reads every Latin 1 letter the same: offered UTF-8, a
     // confirmed dialog would turn every accent into U+FFFD, and the next save
-    // would write that. An untested file (too large) keeps UTF-8.
-    if (definition.encoding == kEncodingNone && utf8TestCovers(size)) definition.encoding = kEncodingWindows1252;
+    // would write that.
+    if (definition.encoding == kEncodingNone) definition.encoding = kEncodingWindows1252;
     definition = csvTypeDialog(definition, &input, "Open");
     if (definition.cancelled) return false;
     app.setCurrentWindow(self);
