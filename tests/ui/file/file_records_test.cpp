@@ -161,6 +161,28 @@ TEST(FileRecords, AStoredHeaderSettingSwitchesAHeaderOn) {
   EXPECT_EQ(record->grid->col_width(1), 60);
 }
 
+TEST(FileRecords, AStoredListShorterThanTheColumnsLeavesTheRestArranged) {
+  ScratchFolder folder;
+  const std::string path = folder.file("short-list.csv");
+  writeWholeFile(path, "a,bb,ccccccc,d,eeeeeeeeeeee\n1,22,3333333,4,555555555555\n");
+  std::vector<int> arranged;
+  {
+    TestWindows opened;
+    opened.open();
+    openQuietly(path);
+    ASSERT_NE(recordShowing(path), nullptr);
+    arranged = columnWidths(*recordShowing(path));
+  }
+  filePreferences.set(filePreferenceKey(path).c_str(), record("[50,60]", "false").c_str());
+  TestWindows opened;
+  opened.open();
+  openQuietly(path);
+  CsvWindow* again = recordShowing(path);
+  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(arranged.size(), 5u);
+  EXPECT_EQ(columnWidths(*again), (std::vector<int>{50, 60, arranged[2], arranged[3], arranged[4]}));
+}
+
 TEST(FileRecords, ARecordLongerThanAPreferenceReadIsReadWhole) {
   // Guards against reading the record through the 4999-byte preference read,
   // which cuts it and loses the widths of every file with many columns.
