@@ -168,19 +168,16 @@ TEST(FileRecords, AStoredListShorterThanTheColumnsLeavesTheRestArranged) {
   std::vector<int> arranged;
   {
     TestWindows opened;
-    opened.open();
-    openQuietly(path);
-    ASSERT_NE(recordShowing(path), nullptr);
-    arranged = columnWidths(*recordShowing(path));
+    CsvWindow& first = windowShowing(opened, path);
+    ASSERT_EQ(recordShowing(path), &first);
+    arranged = columnWidths(first);
   }
+  ASSERT_EQ(arranged.size(), 5u);
   filePreferences.set(filePreferenceKey(path).c_str(), record("[50,60]", "false").c_str());
   TestWindows opened;
-  opened.open();
-  openQuietly(path);
-  CsvWindow* again = recordShowing(path);
-  ASSERT_NE(again, nullptr);
-  ASSERT_EQ(arranged.size(), 5u);
-  EXPECT_EQ(columnWidths(*again), (std::vector<int>{50, 60, arranged[2], arranged[3], arranged[4]}));
+  CsvWindow& again = windowShowing(opened, path);
+  ASSERT_EQ(recordShowing(path), &again);
+  EXPECT_EQ(columnWidths(again), (std::vector<int>{50, 60, arranged[2], arranged[3], arranged[4]}));
 }
 
 TEST(FileRecords, ARecordLongerThanAPreferenceReadIsReadWhole) {
