@@ -17,6 +17,10 @@
 namespace {
 // Bytes a worker tests at a time.
 constexpr size_t kUtf8PieceBytes = size_t(2) << 20;
+// The pieces are read one at a time, and a worker tests one about as fast
+// as it is read: a few workers keep up with the reading, more only wait
+// for their turn (and start with buffers of their own to fill).
+constexpr int kUtf8TestWorkers = 4;
 constexpr int32_t kGuessRecords = 10;
 
 void rewind(std::istream& input) {
@@ -58,7 +62,7 @@ bool restIsValidOnWorkers(PieceReader& reader) {
   bool lastTaken = false;  // under taking
   std::atomic<bool> invalid{false};
   runTasks(
-      static_cast<size_t>(workerThreads()),
+      static_cast<size_t>(std::min(workerThreads(), kUtf8TestWorkers)),
       [&](size_t) {
         InputPiece piece;
         for (;;) {
