@@ -67,8 +67,8 @@ bool openTable(const std::string& path, int32_t undetected, CsvTable& table, Ope
     // Read as UTF-8 such a file gives no rows (or broken text): never guess it.
     if (undetected == kEncodingNone) {
       error = std::string(
-                  "its encoding is not detected (no byte-order mark, and not valid UTF-8 or too large to "
-                  "test); name it with --encoding (") +
+                  "its encoding is not detected (no byte-order mark, and not valid UTF-8); name it with "
+                  "--encoding (") +
               kEncodingNames + ")";
       return false;
     }

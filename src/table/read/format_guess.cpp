@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -15,7 +16,11 @@
 
 namespace {
 // Bytes a worker tests at a time.
-constexpr size_t kUtf8PieceBytes = size_t(1) << 20;
+constexpr size_t kUtf8PieceBytes = size_t(2) << 20;
+// The pieces are read one at a time, and a worker tests one about as fast
+// as it is read: a few workers keep up with the reading, more only wait
+// for their turn (and start with buffers of their own to fill).
+constexpr int kUtf8TestWorkers = 4;
 constexpr int32_t kGuessRecords = 10;
 
 void rewind(std::istream& input) {
@@ -36,48 +41,60 @@ EncodingGuess markOf(const unsigned char* b, size_t n) {
   return {kEncodingNone, 0};
 }
 
+// Reads the next piece; false when memory for it ran out.
+bool takePiece(PieceReader& reader, InputPiece& piece) {
+  try {
+    reader.next(piece);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool pieceIsValid(const InputPiece& piece) { return isValidUtf8(std::string_view(piece.data(), piece.size)); }
+
+// The UTF-8 test of the pieces that reader has still to give. Workers take
+// them in turn, each into a buffer of its own, and test them apart: the
+// stream is read in order, one piece at a time, and no worker waits for
+// another's test.
+bool restIsValidOnWorkers(PieceReader& reader) {
+  std::mutex taking;
+  bool lastTaken = false;  // under taking
+  std::atomic<bool> invalid{false};
+  runTasks(
+      static_cast<size_t>(std::min(workerThreads(), kUtf8TestWorkers)),
+      [&](size_t) {
+        InputPiece piece;
+        for (;;) {
+          {
+            std::lock_guard<std::mutex> hold(taking);
+            if (lastTaken || invalid.load()) return;
+            const bool taken = takePiece(reader, piece);
+            lastTaken = !taken || piece.last;
+            if (!taken) {
+              invalid.store(true);
+              return;
+            }
+          }
+          if (!pieceIsValid(piece)) invalid.store(true);
+        }
+      },
+      [] {});
+  return !invalid.load();
+}
+
 // The UTF-8 test of start and the rest of the stream, in pieces cut between
 // sequences; on workers when the stream holds more than one piece. False
 // also when memory for the pieces ran out.
 bool streamIsValidUtf8(std::istream& input, std::string_view start) {
   PieceReader reader(input, workPerTask(kUtf8PieceBytes), PieceEnd::kUtf8Sequence);
   reader.carry(start);
-  std::vector<InputPiece> slots(1);
-  try {
-    reader.next(slots[0]);
-    if (slots[0].last || workerThreads() < 2) {
-      for (InputPiece& piece = slots[0];; reader.next(piece)) {
-        if (!isValidUtf8(std::string_view(piece.data(), piece.size))) return false;
-        if (piece.last) return true;
-      }
-    }
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  // Task i tests the piece in slot i % slots; a piece is taken only once
-  // the one before it in its slot was reported.
-  const size_t ahead = 2 * static_cast<size_t>(workerThreads());
-  slots.resize(ahead + 1);
-  std::vector<char> invalid(slots.size(), 0);
-  std::atomic<bool> found{false};
-  bool lastTaken = false;
-  runTakenTasksInOrder(
-      [&](size_t task) {
-        if (lastTaken || found.load()) return false;
-        InputPiece& piece = slots[task % slots.size()];
-        invalid[task % slots.size()] = reader.nextOfTask(task, piece) ? 0 : 1;
-        lastTaken = piece.last;
-        return true;
-      },
-      [&](size_t task, size_t) {
-        const InputPiece& piece = slots[task % slots.size()];
-        if (!invalid[task % slots.size()] && !isValidUtf8(std::string_view(piece.data(), piece.size))) {
-          invalid[task % slots.size()] = 1;
-        }
-        if (invalid[task % slots.size()]) found.store(true);
-      },
-      [](size_t) {}, [] {}, ahead);
-  return !found.load();
+  InputPiece piece;
+  do {
+    if (!takePiece(reader, piece) || !pieceIsValid(piece)) return false;
+    if (piece.last) return true;
+  } while (workerThreads() < 2);
+  return restIsValidOnWorkers(reader);
 }
 
 std::string readPrefix(BlockInput& in, size_t limit) {
@@ -122,16 +139,14 @@ void scoreCandidate(FormatCandidate& candidate, const std::string& text) {
 }
 }  // namespace
 
-bool utf8TestCovers(int64_t fileSize) { return fileSize < kUtf8TestLimitBytes; }
-
-EncodingGuess detectEncoding(std::istream& input, int64_t fileSize) {
+EncodingGuess detectEncoding(std::istream& input, int64_t /*fileSize*/) {
   rewind(input);
   char mark[4];
   bool failed = false;
   const size_t marked = readStreamBytes(input, mark, sizeof mark, failed);
   EncodingGuess guess = markOf(reinterpret_cast<const unsigned char*>(mark), marked);
   if (failed) return guess;  // the stream keeps its badbit
-  if (utf8TestCovers(fileSize)) {
+  if (guess.bomLength == 0) {
     if (streamIsValidUtf8(input, std::string_view(mark, marked))) guess.encoding = kEncodingUtf8;
     if (input.bad()) return guess;
   }

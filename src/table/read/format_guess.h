@@ -29,16 +29,11 @@ struct EncodingGuess {
 // candidate parses its first ten records from them.
 constexpr size_t kGuessPrefixBytes = size_t(4) << 20;
 
-// Files from this size on are not tested for UTF-8: the test would read
-// them whole before the real read.
-constexpr int64_t kUtf8TestLimitBytes = 209715200;
-// True when detectEncoding tests the whole content of a file of this size
-// (a negative size, unknown, included).
-bool utf8TestCovers(int64_t fileSize);
-
-// Byte-order mark, then (for files under 209715200 bytes, a negative size
-// included) a UTF-8 validity test of the whole content, read in pieces
-// (tested on worker threads when there are several).
+// Byte-order mark, then, when there is none, a UTF-8 validity test of the
+// whole content, whatever its size (fileSize, -1 when unknown, sets no
+// limit), read in pieces and tested on worker threads when there are
+// several. A mark decides alone: the test would confirm a UTF-8 mark and
+// never overrides the others (FE and FF are not UTF-8).
 // Leaves the stream cleared at position 0.
 EncodingGuess detectEncoding(std::istream& input, int64_t fileSize);
 // Ranks eight candidate formats by how regular a table each makes of the

@@ -17,11 +17,13 @@ namespace {
 constexpr int kComparisonsPerEventPass = 50000;
 using RowHandles = UninitializedVector<SharedRow*>;
 
-// Keys of every row in the store's order. Folded keys live in a few large
-// blocks of text (one per worker), so case-blind sorting costs one copy of
-// the column, not one per row.
+// Keys of every row in the store's order, and where each text key starts
+// (for the rare comparisons that go past the entries' prefix). Folded keys
+// live in a few large blocks of text (one per worker), so case-blind sorting
+// costs one copy of the column, not one per row.
 struct SortKeys {
   UninitializedVector<SortEntry> entries;
+  UninitializedVector<const char*> texts;
   std::vector<std::string> foldedText;
 };
 
@@ -35,8 +37,12 @@ void takeKeyRange(const RowHandles& rows, int field, int kind, size_t begin, siz
     for (size_t i = begin; i < end; ++i) {
       const std::string_view text = extractFieldView(rows[i]->view(), field);
       const auto index = static_cast<int32_t>(i);
-      keys.entries[i] =
-          kind == kSortNumeric ? SortEntry::ofNumber(numericSortKey(text), index) : SortEntry::ofText(text, index);
+      if (kind == kSortNumeric) {
+        keys.entries[i] = SortEntry::ofNumber(numericSortKey(text), index);
+      } else {
+        keys.entries[i] = SortEntry::ofText(text, index);
+        keys.texts[i] = text.data();
+      }
     }
     return;
   }
@@ -52,6 +58,7 @@ void takeKeyRange(const RowHandles& rows, int field, int kind, size_t begin, siz
   for (size_t i = begin; i < end; ++i) {
     keys.entries[i] =
         SortEntry::ofText(std::string_view(folded).substr(start, ends[i - begin] - start), static_cast<int32_t>(i));
+    keys.texts[i] = folded.data() + start;
     start = ends[i - begin];
   }
 }
@@ -59,6 +66,7 @@ void takeKeyRange(const RowHandles& rows, int field, int kind, size_t begin, siz
 SortKeys takeKeys(const RowHandles& rows, int field, int kind, const std::function<void()>& duty) {
   SortKeys keys;
   keys.entries.resize(rows.size());
+  if (kind != kSortNumeric) keys.texts.resize(rows.size());
   const size_t perTask = workPerTask(kKeyRowsPerTask);
   const size_t tasks = worthThreads(rows.size(), kKeyRowsPerTask) ? (rows.size() + perTask - 1) / perTask : 1;
   keys.foldedText.resize(tasks);
@@ -96,7 +104,7 @@ bool RowComparator::operator()(const SortEntry& a, const SortEntry& b) const {
   if (counter_ == 0) processPendingEvents();
   // Restarting the count keeps the rhythm however long the sort runs.
   if (++counter_ == kComparisonsPerEventPass) counter_ = 0;
-  return ascending_ ? keyBefore(a, b, kind_) : keyBefore(b, a, kind_);
+  return ascending_ ? keyBefore(a, b, texts_) : keyBefore(b, a, texts_);
 }
 
 void CsvRowStore::sortRows(int col, bool ascending, int kind) {
@@ -113,16 +121,17 @@ void CsvRowStore::sortRows(int col, bool ascending, int kind) {
   if (parallel) processPendingEvents();
   // The keys are read from the stored rows, so through the layout.
   SortKeys keys = takeKeys(rows, physicalField(col), kind, processPendingEvents);
+  const char* const* texts = keys.texts.data();
   if (parallel) {
     parallelSort(
         keys.entries,
-        [ascending, kind](const SortEntry& a, const SortEntry& b) {
-          return ascending ? keyBefore(a, b, kind) : keyBefore(b, a, kind);
+        [ascending, texts](const SortEntry& a, const SortEntry& b) {
+          return ascending ? keyBefore(a, b, texts) : keyBefore(b, a, texts);
         },
         processPendingEvents);
   } else {
     int counter = 0;
-    std::sort(keys.entries.begin(), keys.entries.end(), RowComparator(ascending, kind, counter));
+    std::sort(keys.entries.begin(), keys.entries.end(), RowComparator(ascending, texts, counter));
   }
   // Reaching the handles in sorted order costs a cache miss each, so many threads share the walk.
   replaceRowsInChunks([&](size_t begin, size_t end,

@@ -15,30 +15,38 @@
 double numericSortKey(std::string_view text);
 
 // One row's key and the index of the row in the store's order before the
-// sort, in 24 bytes. The key word decides most comparisons without reaching
-// the key's bytes: for numbers it is the number itself, mapped so that the
-// words order as the numbers do (NaN above every number); for text it holds
-// the first eight bytes, big-endian, zeros after a shorter text.
+// sort, in 24 bytes. The two key words decide nearly every comparison
+// without reaching the key's bytes: for numbers the first is the number
+// itself, mapped so that the words order as the numbers do (NaN above every
+// number), and the second is 0; for text they hold the first sixteen bytes,
+// big-endian, zeros after a shorter text. Longer texts that tie on them
+// compare the rest, which the sort finds through the index.
 // Trivial, so that millions of them start uninitialized (the factories set
 // every field).
 struct SortEntry {
+  static constexpr uint32_t kPrefixBytes = 16;
+
   uint64_t key;
-  const char* bytes;  // text kinds: the whole key
-  uint32_t length;
+  uint64_t next;
+  uint32_t length;  // text kinds: of the whole key
   int32_t index;
 
   static SortEntry ofText(std::string_view text, int32_t index) {
-    return {textPrefix(text), text.data(), static_cast<uint32_t>(text.size()), index};
+    return {textWord(text, 0), textWord(text, 8), static_cast<uint32_t>(text.size()), index};
   }
-  static SortEntry ofNumber(double number, int32_t index) { return {numberWord(number), nullptr, 0, index}; }
-  std::string_view text() const { return {bytes, length}; }
+  static SortEntry ofNumber(double number, int32_t index) { return {numberWord(number), 0, 0, index}; }
 
-  static uint64_t textPrefix(std::string_view text) {
-    uint64_t prefix = 0;
-    for (size_t i = 0; i < 8; ++i) {
-      prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+  // Bytes from..from+7 of text as one big-endian word, zeros past its end.
+  static uint64_t textWord(std::string_view text, size_t from) {
+    uint64_t word = 0;
+    if (text.size() >= from + 8) {
+      std::memcpy(&word, text.data() + from, 8);
+      return __builtin_bswap64(word);
     }
-    return prefix;
+    for (size_t i = from; i < from + 8; ++i) {
+      word = (word << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    }
+    return word;
   }
   static uint64_t numberWord(double number) {
     if (number != number) return ~uint64_t{0};  // every NaN alike, above all
@@ -50,12 +58,19 @@ struct SortEntry {
   }
 };
 
-// True when a's key goes before b's in an ascending sort of this kind.
-inline bool keyBefore(const SortEntry& a, const SortEntry& b, int kind) {
-  if (a.key != b.key || kind == 0) return a.key < b.key;
-  // Equal prefixes: keys of up to eight bytes differ only in length (zeros pad them).
-  if (a.length <= 8 && b.length <= 8) return a.length < b.length;
-  return a.text() < b.text();
+// True when a's key goes before b's in an ascending sort. texts[i] is where
+// the key of the row with index i starts; it is read only for text keys
+// longer than the prefix (numbers never reach it).
+inline bool keyBefore(const SortEntry& a, const SortEntry& b, const char* const* texts) {
+  if (a.key != b.key) return a.key < b.key;
+  if (a.next != b.next) return a.next < b.next;
+  constexpr uint32_t prefix = SortEntry::kPrefixBytes;
+  // Equal prefixes: keys of up to sixteen bytes differ only in length (zeros pad them).
+  if (a.length <= prefix && b.length <= prefix) return a.length < b.length;
+  auto rest = [&](const SortEntry& e) {
+    return e.length <= prefix ? std::string_view() : std::string_view(texts[e.index] + prefix, e.length - prefix);
+  };
+  return rest(a) < rest(b);
 }
 
 // The ordering of one sort. The settings and the counter live in the caller,
@@ -65,13 +80,14 @@ inline bool keyBefore(const SortEntry& a, const SortEntry& b, int kind) {
 // through the model's event hook.
 class RowComparator {
  public:
-  RowComparator(const bool& ascending, const int& kind, int& counter)
-      : ascending_(ascending), kind_(kind), counter_(counter) {}
+  // texts as for keyBefore.
+  RowComparator(const bool& ascending, const char* const* texts, int& counter)
+      : ascending_(ascending), texts_(texts), counter_(counter) {}
 
   bool operator()(const SortEntry& a, const SortEntry& b) const;
 
  private:
   const bool& ascending_;
-  const int& kind_;
+  const char* const* texts_;
   int& counter_;
 };

@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <FL/Fl_Double_Window.H>
 
@@ -99,8 +100,11 @@ class CsvWindow {
   // Per-file record (file_records.cpp): the grid's column widths and the
   // header-row setting stored under the hash of path; the load applies a
   // stored record to this record's grid and table (errors to standard error).
+  // Given widths (one per column) are set first, the stored ones replacing
+  // them column by column, each column's width set once: every width the
+  // toolkit table is given makes it add up all row heights again.
   void saveFilePreferences();
-  void loadFilePreferences();
+  void loadFilePreferences(std::vector<int> widths = {});
 
   // Undo recording points; the grid calls them before it changes a cell.
   void pushCellUndo(const std::string& previousText, int row, int col, const std::string& description);

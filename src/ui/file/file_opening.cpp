@@ -97,8 +97,6 @@ void adoptRows(CsvWindow& record, CsvRowStore& rows, const CsvDefinition& defini
   table.rowStore() = std::move(rows);
   table.syncHeaderCount();
   table.setDefinition(definition);
-  record.grid->rows(table.rowCount());
-  record.grid->cols(table.columnCount());
 }
 
 void applyHeaderTest(CsvWindow& record) {
@@ -106,7 +104,16 @@ void applyHeaderTest(CsvWindow& record) {
   if (table.rowCount() < 1 || !isHeaderRow(table.getRowCells(0))) return;
   const bool headerOn = table.toggleHeaderRow();
   if (record.headerButton) record.headerButton->value(headerOn ? 1 : 0);
-  record.updateGridSize();
+  table.syncHeaderCount();
+}
+
+// The grid is given the table's size once the header test is done, the
+// column count first: every count the toolkit table is given makes it add
+// up all row heights again.
+void sizeGrid(CsvWindow& record) {
+  CsvGrid& grid = *record.grid;
+  if (grid.cols() != record.table->columnCount()) grid.cols(record.table->columnCount());
+  if (grid.rows() != record.table->rowCount()) grid.rows(record.table->rowCount());
 }
 
 }  // namespace
@@ -132,8 +139,8 @@ bool CsvWindow::openFile(std::string filePath, bool withFormat, bool reopen) {
     // A file that failed the UTF-8 test is single-byte text most likely, and
     // Windows-1252 reads every Latin 1 letter the same: offered UTF-8, a
     // confirmed dialog would turn every accent into U+FFFD, and the next save
-    // would write that. An untested file (too large) keeps UTF-8.
-    if (definition.encoding == kEncodingNone && utf8TestCovers(size)) definition.encoding = kEncodingWindows1252;
+    // would write that.
+    if (definition.encoding == kEncodingNone) definition.encoding = kEncodingWindows1252;
     definition = csvTypeDialog(definition, &input, "Open");
     if (definition.cancelled) return false;
     app.setCurrentWindow(self);
@@ -146,6 +153,8 @@ bool CsvWindow::openFile(std::string filePath, bool withFormat, bool reopen) {
   if (!readForWindow(*this, input, definition, withFormat, rows, histogram)) return false;
 
   adoptRows(*this, rows, definition);
+  applyHeaderTest(*this);
+  sizeGrid(*this);
   const long seconds = static_cast<long>(std::time(nullptr) - started);
   path = filePath;
   setTitle(fileNameOf(filePath));
@@ -154,7 +163,6 @@ bool CsvWindow::openFile(std::string filePath, bool withFormat, bool reopen) {
   showDefinition(definition);
   undoHistory.clear();
   savedUndoId = -1;
-  applyHeaderTest(*this);
   undoDisabled = false;
 
   grid->redraw();

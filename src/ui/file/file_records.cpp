@@ -1,5 +1,6 @@
 #include "ui/file/file_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -87,14 +88,15 @@ void CsvWindow::saveFilePreferences() {
   filePreferences.set(filePreferenceKey(path).c_str(), fileRecordText(path, stamp, headerSet, widths).c_str());
 }
 
-void CsvWindow::loadFilePreferences() {
+void CsvWindow::loadFilePreferences(std::vector<int> widths) {
   if (!table || !grid) return;
   const std::string text = readWholePreference(filePreferences, filePreferenceKey(path));
+  StoredFileSettings settings;
+  if (!text.empty()) settings = parseFileRecord(text, table->columnCount());
+  if (widths.size() < settings.widths.size()) widths.resize(settings.widths.size());
+  std::copy(settings.widths.begin(), settings.widths.end(), widths.begin());
+  for (size_t col = 0; col < widths.size(); ++col) grid->col_width(static_cast<int>(col), widths[col]);
   if (text.empty()) return;
-  const StoredFileSettings settings = parseFileRecord(text, table->columnCount());
-  for (size_t col = 0; col < settings.widths.size(); ++col) {
-    grid->col_width(static_cast<int>(col), settings.widths[col]);
-  }
   if (!settings.error.empty()) {
     std::cerr << "Error reading file preferences.\n" << settings.error << "\n";
     return;

@@ -78,9 +78,9 @@ void CsvApplication::openFile(std::string path, bool askFormat) {
   setWorkDir(directoryOf(path));
   record.setHasContent(true);
   record.setInUse(true);
-  // Both act on the window that received the file, whichever holds the focus.
-  arrangeColumns(record);
-  record.loadFilePreferences();
+  // Both act on the window that received the file, whichever holds the
+  // focus; the stored widths replace the arranged ones.
+  record.loadFilePreferences(arrangedColumnWidths(record));
   record.grid->redraw();
   Fl::check();
   addRecentFile(path);

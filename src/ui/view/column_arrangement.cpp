@@ -52,13 +52,18 @@ std::vector<int> arrangedWidths(const std::vector<int>& meanLengths, const std::
   return widths;
 }
 
-void arrangeColumns(CsvWindow& record) {
-  if (!record.grid || !record.table) return;
+std::vector<int> arrangedColumnWidths(const CsvWindow& record) {
+  if (!record.grid || !record.table) return {};
   CsvGrid& grid = *record.grid;
   std::vector<int> present;
   for (int col = 0; col < record.table->columnCount(); ++col) present.push_back(grid.col_width(col));
-  const std::vector<int> widths =
-      arrangedWidths(columnMeanLengths(*record.table, kArrangeSampleRows), present, grid.innerWidth());
+  return arrangedWidths(columnMeanLengths(*record.table, kArrangeSampleRows), present, grid.innerWidth());
+}
+
+void arrangeColumns(CsvWindow& record) {
+  if (!record.grid || !record.table) return;
+  const std::vector<int> widths = arrangedColumnWidths(record);
+  CsvGrid& grid = *record.grid;
   for (size_t col = 0; col < widths.size(); ++col) grid.col_width(static_cast<int>(col), widths[col]);
   grid.redraw();
   Fl::check();

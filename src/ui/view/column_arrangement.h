@@ -22,6 +22,10 @@ std::vector<int> columnMeanLengths(const CsvTable& table, int sampleRows);
 std::vector<int> arrangedWidths(const std::vector<int>& meanLengths, const std::vector<int>& presentWidths,
                                 int innerWidth);
 
+// The widths that arrangeColumns gives record's columns, one per column;
+// nothing is set.
+std::vector<int> arrangedColumnWidths(const CsvWindow& record);
+
 // Sets the grid's column widths of record from its table's contents, redraws
 // and processes pending events. The record need not be the current window.
 void arrangeColumns(CsvWindow& record);

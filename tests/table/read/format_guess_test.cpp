@@ -34,7 +34,10 @@ TEST(DetectEncoding, MarksAndUtf8Validity) {
       {"UTF-16BE mark, ASCII text", utf16Bytes("a,b\n", true, true), -2, kEncodingUtf16Be, 2},
       {"no mark, valid UTF-8", "abc\xC3\xA9\nx\n", -2, kEncodingUtf8, 0},
       {"no mark, Latin 1", "caf\xE9 au lait\n", -2, kEncodingNone, 0},
-      {"no mark, too large to test", "abc\n", 209715200, kEncodingNone, 0},
+      // Guards against files of 200 MB and more going untested, valid UTF-8 never recognised.
+      {"no mark, valid UTF-8, 200 MB", "abc\xC3\xA9\n", 209715200, kEncodingUtf8, 0},
+      {"no mark, valid UTF-8, 4 GB", "abc\n", int64_t(4) << 30, kEncodingUtf8, 0},
+      {"no mark, Latin 1, 200 MB", "caf\xE9\n", 209715200, kEncodingNone, 0},
       {"no mark, unknown size", "abc\n", -1, kEncodingUtf8, 0},
       {"empty", "", -2, kEncodingUtf8, 0},
       {"one byte", "\xFF", -2, kEncodingNone, 0},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "table/model_hooks.h"
 #include "table/small_tables.h"
 #include "table/sort/row_sort.h"
+#include "text/case_folding.h"
 
 namespace {
 double strtodInCLocale(const std::string& text) {
@@ -122,6 +124,62 @@ TEST(SortRows, OrdersByKind) {
   }
 }
 
+// Keys that tie on the entries' prefix words, so that the order rests on
+// the lengths and on the bytes past the prefix.
+TEST(SortRows, KeysThatTieOnThePrefixOrderAsTheirBytes) {
+  const std::string sixteen = "Fatma S\xC3\xB8ren Tom";  // exactly 16 bytes
+  const std::string ascii16 = "Fatma Soren Tomm";
+  const struct {
+    const char* name;
+    std::vector<std::string> cells;
+  } cases[] = {
+      {"ties past 8 bytes",
+       {"Fatma S\xC3\xB8ren", "Fatma S\xC3\xB8", "Fatma Sa", "Fatma S\xC3\xB8ren B", "Fatma S", "Fatma S\xC3\xB8rem"}},
+      {"differ only after 16 bytes",
+       {sixteen + "\xC3\xA1\xC5\xA1", sixteen + "b", sixteen + "a", sixteen + "ab", sixteen + "\x7F", sixteen + "a"}},
+      {"lengths around 16",
+       {ascii16, ascii16.substr(0, 15), ascii16 + "a", ascii16.substr(0, 8), ascii16.substr(0, 9), ascii16}},
+      {"zero bytes at and past the prefix",
+       {sixteen + std::string(1, '\0'), sixteen, std::string("Fatma S\xC3\xB8ren To\0", 16),
+        std::string("Fatma S\xC3\xB8ren To\0\0a", 18), sixteen.substr(0, 15)}},
+      {"high bytes in either word",
+       {"aaaaaaaa\xC3\xA9", "aaaaaaaaz", "aaaaaaaaaaaaaaaa\xF4\x8F\xBF\xBF", "aaaaaaaaaaaaaaaa\x7F",
+        "aaaaaaa\xC3\xA9"}},
+      {"case pairs past 16 bytes",
+       {sixteen + "B", sixteen + "a", "FATMA S\xC3\x98REN TOMb", "fatma s\xC3\xb8ren tomA"}},
+      {"empty cells and equal keys", {"", sixteen + "x", "", "b", sixteen + "x", "", "b", sixteen}},
+  };
+  for (const auto& c : cases) {
+    // Three copies of every cell, so that equal keys meet on every path.
+    std::vector<std::string> cells;
+    for (int copy = 0; copy < 3; ++copy) cells.insert(cells.end(), c.cells.begin(), c.cells.end());
+    for (const int kind : {kSortText, kSortTextIgnoreCase}) {
+      std::vector<std::string> expected;
+      for (const std::string& cell : cells) expected.push_back(kind == kSortText ? cell : foldCaseUtf8(cell));
+      std::sort(expected.begin(), expected.end());
+      for (const bool ascending : {true, false}) {
+        for (const int threads : {1, 4}) {
+          SCOPED_TRACE(std::string(c.name) + (kind == kSortText ? ", text" : ", ignoring case") +
+                       (ascending ? ", ascending, " : ", descending, ") + std::to_string(threads) + " threads");
+          std::vector<std::string> sorted;
+          if (threads == 1) {
+            OneThread one;
+            sorted = sortedColumn(cells, ascending, kind);
+          } else {
+            ManyThreads forced(threads, 2);
+            sorted = sortedColumn(cells, ascending, kind);
+          }
+          if (kind == kSortTextIgnoreCase) {
+            for (std::string& cell : sorted) cell = foldCaseUtf8(cell);
+          }
+          if (!ascending) std::reverse(sorted.begin(), sorted.end());
+          EXPECT_EQ(sorted, expected);
+        }
+      }
+    }
+  }
+}
+
 TEST(SortRows, NumbersThatReadAlikeEndTogether) {
   const std::vector<std::string> sorted =
       sortedColumn({"10", "9", "abc", "-3", " 5", "5kg", "1e3", "0x10", ""}, true, kSortNumeric);
@@ -191,9 +249,8 @@ TEST(SortRows, EventPassesComeEvery50000ComparisonsStartingWithTheFirst) {
   eventPasses = 0;
   setEventHook(recordPass);
   const bool ascending = true;
-  const int kind = kSortText;
   int counter = 0;
-  const RowComparator compare(ascending, kind, counter);
+  const RowComparator compare(ascending, nullptr, counter);
   const SortEntry a = SortEntry::ofText("a", 0);
   const SortEntry b = SortEntry::ofText("b", 1);
   const std::vector<std::pair<int, int>> passesAfter = {{1, 1}, {50000, 1}, {50001, 2}, {100000, 2}, {100001, 3}};

@@ -161,6 +161,25 @@ TEST(FileRecords, AStoredHeaderSettingSwitchesAHeaderOn) {
   EXPECT_EQ(record->grid->col_width(1), 60);
 }
 
+TEST(FileRecords, AStoredListShorterThanTheColumnsLeavesTheRestArranged) {
+  ScratchFolder folder;
+  const std::string path = folder.file("short-list.csv");
+  writeWholeFile(path, "a,bb,ccccccc,d,eeeeeeeeeeee\n1,22,3333333,4,555555555555\n");
+  std::vector<int> arranged;
+  {
+    TestWindows opened;
+    CsvWindow& first = windowShowing(opened, path);
+    ASSERT_EQ(recordShowing(path), &first);
+    arranged = columnWidths(first);
+  }
+  ASSERT_EQ(arranged.size(), 5u);
+  filePreferences.set(filePreferenceKey(path).c_str(), record("[50,60]", "false").c_str());
+  TestWindows opened;
+  CsvWindow& again = windowShowing(opened, path);
+  ASSERT_EQ(recordShowing(path), &again);
+  EXPECT_EQ(columnWidths(again), (std::vector<int>{50, 60, arranged[2], arranged[3], arranged[4]}));
+}
+
 TEST(FileRecords, ARecordLongerThanAPreferenceReadIsReadWhole) {
   // Guards against reading the record through the 4999-byte preference read,
   // which cuts it and loses the widths of every file with many columns.

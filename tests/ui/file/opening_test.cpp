@@ -186,15 +186,16 @@ TEST(Opening, AFileThatFailsTheUtf8TestIsOfferedAsWindows1252AndSavedAsItCame) {
   EXPECT_EQ(readWholeFile(path), bytes);
 }
 
-TEST(Opening, AFileTooLargeForTheUtf8TestIsOfferedAsUtf8) {
-  // The test is skipped from 200 MB on: nothing says the file is not UTF-8.
+TEST(Opening, ALargeLatin1FileIsOfferedAsWindows1252) {
+  // Guards against files of 200 MB and more skipping the UTF-8 test and
+  // being offered UTF-8, which turns every accent into U+FFFD.
   ScratchFolder folder;
   const std::string path = folder.file("large.csv");
   std::string lines;
   for (int i = 0; i < 30; ++i) lines += "caf\xE9;" + std::to_string(i) + "\n";
   writeWholeFile(path, lines);
   // The rest of the file is a hole: it reads as NUL bytes and takes no disk.
-  ASSERT_EQ(truncate(path.c_str(), kUtf8TestLimitBytes + 1), 0);
+  ASSERT_EQ(truncate(path.c_str(), off_t(209715200) + 1), 0);
   TestWindows opened;
   opened.open();
   std::string offered;
@@ -205,7 +206,7 @@ TEST(Opening, AFileTooLargeForTheUtf8TestIsOfferedAsUtf8) {
   openThroughMenu(path);
   ASSERT_EQ(dialogs.seen.size(), 1u);
   EXPECT_EQ(dialogs.seen[0].title, "Choose CSV Type");
-  EXPECT_EQ(offered, "UTF-8");
+  EXPECT_EQ(offered, "Windows 1252");
 }
 
 TEST(Opening, OpenWithFormatAsksAndACancelledDialogChangesNothing) {
