@@ -10,15 +10,13 @@ std::unique_ptr<LineSource> linesOf(const InputPiece& piece, int32_t encoding) {
   return makeLineSource(BlockInput(piece.data(), piece.size), encoding);
 }
 
-bool storeIsEmpty(const CsvRowStore& rows) { return rows.rowCount() == 0 && rows.columnCount() == 0; }
 }  // namespace
 
-void splitPiece(const InputPiece& piece, const CsvReadSettings& settings, int widest, RowBlockWriter& writer,
-                PieceRecords& out) {
+void splitPiece(const InputPiece& piece, const CsvReadSettings& settings, RowBlockWriter& writer, PieceRecords& out) {
   out.rows.clear();
   out.ends.clear();
   out.tooWide = false;
-  out.steps = std::make_unique<RecordSteps>(settings.definition, settings.fieldLimit, settings.padRows, widest);
+  out.steps = std::make_unique<RecordSteps>(settings.definition, settings.fieldLimit, settings.padRows);
   RecordSteps& steps = *out.steps;
   const std::unique_ptr<LineSource> source = linesOf(piece, settings.definition.encoding);
   std::string_view line;
@@ -30,16 +28,14 @@ void splitPiece(const InputPiece& piece, const CsvReadSettings& settings, int wi
     }
     if (state == RecordState::kOpen) continue;
     const int fields = steps.record.fieldCount();
-    out.rows.appendJoinedRow(steps.complete(out.rows.rowCount(), true), writer);
+    out.rows.appendJoinedRow(steps.complete(true), writer);
     out.ends.push_back({source->offset(), fields});
   }
   steps.flushCounts();
 }
 
 PieceJoin::PieceJoin(CsvRowStore& rows, const CsvReadSettings& settings, const std::string* openField)
-    : rows_(rows),
-      settings_(settings),
-      steps_(settings.definition, settings.fieldLimit, settings.padRows, 0, storeIsEmpty(rows) ? nullptr : &rows) {
+    : rows_(rows), settings_(settings), steps_(settings.definition, settings.fieldLimit, settings.padRows) {
   if (openField) steps_.record.resumeOpenField(*openField);
 }
 
@@ -58,7 +54,7 @@ void PieceJoin::countRecords(int64_t count) {
 }
 
 void PieceJoin::storeRecord(bool keep) {
-  const std::string_view row = steps_.complete(rows_.rowCount(), keep);
+  const std::string_view row = steps_.complete(keep);
   if (keep) rows_.appendJoinedRow(row, writer_);
   countRecords(1);
   if (settings_.maxRecords != 0 && records_ >= settings_.maxRecords) stop(CsvReadError::kNone);
@@ -90,23 +86,9 @@ void PieceJoin::join(const InputPiece& piece, PieceRecords* split) {
     if (next == split->ends.size()) {
       split = nullptr;
     } else if (split->ends[next].offset == at) {
-      if (paddingHolds(*split, next + 1)) return splice(*split, next + 1);
-      split = nullptr;
+      return splice(*split, next + 1);
     }
   }
-}
-
-bool PieceJoin::paddingHolds(const PieceRecords& split, size_t from) const {
-  if (!settings_.padRows) return true;
-  // The worker padded later rows to the widest of the records before them,
-  // the ones dropped here included; that must be a width the read reaches.
-  int dropped = 0;
-  int kept = 0;
-  for (size_t i = 0; i < split.ends.size(); ++i) {
-    int& widest = i < from ? dropped : kept;
-    widest = std::max(widest, split.ends[i].fields);
-  }
-  return dropped <= std::max(kept, steps_.padding.widest());
 }
 
 void PieceJoin::splice(PieceRecords& split, size_t from) {
@@ -118,7 +100,7 @@ void PieceJoin::splice(PieceRecords& split, size_t from) {
   steps_.flushCounts();
   for (const auto& [fields, records] : counts) steps_.histogram()[fields] += records;
   const int rows = split.rows.rowCount();
-  steps_.padding.splice(split.steps->padding, static_cast<int>(from), rows, rows_.rowCount());
+  for (size_t i = from; i < split.ends.size(); ++i) steps_.padding.note(split.ends[i].fields);
   if (from > 0) split.rows.deleteRows(0, static_cast<int>(from) - 1);
   rows_.appendRowsOf(std::move(split.rows));
   countRecords(rows - static_cast<int64_t>(from));

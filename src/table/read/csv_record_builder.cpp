@@ -161,12 +161,3 @@ void RecordBuilder::closeOpenField() {
   inQuotes_ = false;
   ++fields_;
 }
-
-void RecordBuilder::padTo(int count) {
-  if (count <= fields_) return;
-  const size_t missing = static_cast<size_t>(count - fields_);
-  reserve(missing);
-  std::memset(&buffer_[length_], kFieldSeparator, missing);
-  length_ += missing;
-  fields_ = count;
-}

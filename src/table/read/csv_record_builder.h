@@ -26,8 +26,6 @@ class RecordBuilder {
   void addLine(std::string_view line);
   // The input ended inside a quoted field: that field ends the record.
   void closeOpenField();
-  // Appends empty fields up to count.
-  void padTo(int count);
 
   bool isOpen() const { return inQuotes_; }
   // Fields ended so far, counted wide enough for any line; the record is too

@@ -184,9 +184,8 @@ class CsvRowStore {
   void clear();
   void sortRows(int col, bool ascending, int kind);
 
-  // The reader's deferred padding: rows firstRow..endRow-1 get count empty
-  // fields appended; and the column count becomes at least count, rows untouched.
-  void appendEmptyFields(int firstRow, int endRow, int count);
+  // The column count becomes at least count, rows untouched: their missing
+  // cells read as empty (the reader's padding).
   void raiseColumnCount(int count);
 
   // Every stored row handle in order, sharing the bytes; and replacing all
@@ -194,6 +193,9 @@ class CsvRowStore {
   // be stored rows of this store, as a sort hands back a permutation of them).
   std::vector<SharedRow> exportRows() const;
   void importRows(std::vector<SharedRow> rows);
+  // Bytes of every stored row, separators included (what the rows hold,
+  // without handles and block overhead).
+  size_t storedBytes() const;
   // Hints the processor to fetch a row's bytes; nothing outside the store.
   void prefetchRow(int row) const {
     if (const SharedRow* stored = findRow(row)) stored->prefetch();
@@ -232,9 +234,11 @@ class CsvRowStore {
   // Replaces every row by rewrite(old bytes, new bytes); the new rows are
   // the rows as stored, so the layout becomes the identity.
   void rewriteEveryRow(const std::function<void(std::string_view, std::string&)>& rewrite);
-  // Rewrites every row as edit leaves the vector of its cells (padded to the
-  // column count as the rewrite of an unmapped row has always padded it).
-  void rewriteEveryRowCells(const std::function<void(std::vector<std::string_view>&)>& edit);
+  // Rewrites every row as edit leaves the vector of its cells: a full row's
+  // cells padded to the column count; a short row's (fewer fields than the
+  // column count) padded to reach only, and kept as it is when it ends at or
+  // before from. The edit changes no cell before from nor at reach or after.
+  void rewriteEveryRowCells(int from, int reach, const std::function<void(std::vector<std::string_view>&)>& edit);
   // Every stored row handle in order, and whether any chunk is shared;
   // on worker threads when parallel.
   // (Their vector's allocator leaves the pointers uninitialized until set.)
