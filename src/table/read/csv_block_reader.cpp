@@ -96,6 +96,7 @@ FieldCountHistogram CsvLineParser::readCsv(std::istream& input, CsvRowStore& row
   continuing = 0;
   pending.clear();
   PieceReader reader(input, workPerTask(kPieceBytes), PieceEnd::kLine, definition.encoding);
+  reader.cutLongLines(definition.quote, definition.escape);
   try {
     InputPiece piece;
     reader.next(piece);

@@ -36,8 +36,9 @@ struct PieceRecords {
   bool tooWide = false;  // the split stopped at a record too wide for a table
 };
 
-// Splits piece into records as if one began at its first byte. Runs on a
-// worker, with the worker's own writer. Throws std::bad_alloc.
+// Splits piece into records as if one began at its first byte (nothing for
+// a piece that begins inside a line). Runs on a worker, with the worker's
+// own writer. Throws std::bad_alloc.
 void splitPiece(const InputPiece& piece, const CsvReadSettings& settings, RowBlockWriter& writer, PieceRecords& out);
 
 // The read's state on the calling thread.
@@ -61,8 +62,10 @@ class PieceJoin {
   FieldCountHistogram histogram();
 
  private:
-  // One line read here; false when the read stopped.
-  bool takeLine(std::string_view line, bool knownValidUtf8);
+  // One line (or line part) read here; false when the read stopped.
+  bool takeLine(std::string_view line, bool knownValidUtf8, bool isPart);
+  // False when the system has not the memory that joining more would take.
+  bool memoryHolds(const InputPiece& piece);
   void storeRecord(bool keep);
   void splice(PieceRecords& split, size_t from);
   void countRecords(int64_t count);
@@ -72,6 +75,8 @@ class PieceJoin {
   RecordSteps steps_;
   RowBlockWriter writer_;
   int64_t records_ = 0;
+  size_t unchecked_ = 0;  // input bytes joined since memory was last asked for
+  bool checked_ = false;
   bool stopped_ = false;
   CsvReadError error_ = CsvReadError::kNone;
 };

@@ -34,8 +34,13 @@ RecordState RecordSteps::check() const {
   return record.isOpen() ? RecordState::kOpen : RecordState::kComplete;
 }
 
-RecordState RecordSteps::addLine(std::string_view raw, bool knownValidUtf8) {
-  record.addLine(lineAsUtf8(raw, encoding_, knownValidUtf8, scratch_));
+RecordState RecordSteps::addLine(std::string_view raw, bool knownValidUtf8, bool isPart) {
+  const std::string_view line = lineAsUtf8(raw, encoding_, knownValidUtf8, scratch_);
+  if (isPart) {
+    record.addLinePart(line);
+  } else {
+    record.addLine(line);
+  }
   return check();
 }
 

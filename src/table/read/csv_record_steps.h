@@ -53,8 +53,10 @@ class RecordSteps {
   RecordSteps(const RecordSteps&) = delete;
   RecordSteps& operator=(const RecordSteps&) = delete;
 
-  // Converts one physical line to UTF-8 and splits it into the record.
-  RecordState addLine(std::string_view raw, bool knownValidUtf8);
+  // Converts one physical line (or, with isPart, a part of one that goes on
+  // in the next call: RecordBuilder::addLinePart) to UTF-8 and splits it
+  // into the record.
+  RecordState addLine(std::string_view raw, bool knownValidUtf8, bool isPart = false);
   // The input ended: an open record is closed and kept (keep true);
   // otherwise the end-of-input record of one empty field is made, which is
   // padded and counted as progress but never stored nor counted in the

@@ -269,6 +269,12 @@ void CsvRowStore::appendJoined(std::string_view joined, RowBlockWriter* writer) 
   pushHandle(writer ? writer->make(joined) : SharedRow(joined));
 }
 
+void CsvRowStore::appendStoredRow(SharedRow row) {
+  if (mapped_) return appendJoinedRow(row.view());
+  storedWidth_ = kUnknownWidth;
+  pushHandle(std::move(row));
+}
+
 void CsvRowStore::appendRows(std::vector<SharedRow>&& rows) {
   if (mapped_) {
     for (const SharedRow& row : rows) appendJoinedRow(row.view());

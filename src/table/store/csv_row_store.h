@@ -42,6 +42,13 @@ class SharedRow {
     if (word_) release();
   }
 
+  // Room a block handed to adopt keeps before its bytes.
+  static constexpr size_t kAdoptedHeaderBytes = 16;
+  // Takes over a block from std::malloc or std::realloc whose length bytes
+  // begin kAdoptedHeaderBytes in, without copying them (a row of hundreds of
+  // megabytes is never made twice); the block is shrunk to fit.
+  static SharedRow adopt(char* block, size_t length) noexcept;
+
   std::string_view view() const noexcept;
   size_t size() const noexcept;
   // True when another handle shares these bytes; for a row in a block of
@@ -165,6 +172,8 @@ class CsvRowStore {
   // row goes into its blocks of rows.
   void appendJoinedRow(std::string_view joined);
   void appendJoinedRow(std::string_view joined, RowBlockWriter& writer);
+  // Appends one row made elsewhere (a reader's row of its own).
+  void appendStoredRow(SharedRow row);
   // Appends rows made elsewhere, in order.
   void appendRows(std::vector<SharedRow>&& rows);
   // Appends the rows of part (a part of a read made on a worker) in order,
