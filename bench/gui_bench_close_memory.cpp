@@ -1,32 +1,36 @@
 // Resident memory given back by closing windows: the process's resident
 // memory before the opens and after the closes (the background release
-// done), for COUNT windows of FILE open at once (each a hard link of FILE
-// in a temporary folder beside it, so that each opens a window of its own),
-// then for LOOPS rounds of one open and close. Goals: after the closes
-// within 150 MB of the start for one window, within 200 MB for ten; each
-// close under 100 ms; the loop's last round no more than 50 MB above its
-// first. Needs a display (run under Xvfb) and a temporary HOME.
+// done), for COUNT windows of FILE open at once (each but the first a copy
+// of FILE in a temporary folder beside it, so that each opens a window of
+// its own), then for LOOPS rounds of one open and close. Goals: after the
+// closes within 150 MB of the start for one window, within 200 MB for ten;
+// each close under 100 ms; the loop's last round no more than 50 MB above
+// its first. Needs a display (run under Xvfb) and a temporary HOME.
 //
 // Usage: gui_bench_close_memory FILE [COUNT [LOOPS]]   (defaults 1 and 30)
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "gui_bench_support.h"
 #include "table/threads/background_release.h"
 
 namespace {
-// Paths of count hard links of path (path itself first); empty on failure.
-std::vector<std::string> linksOf(const std::string& path, int count, const std::string& folder) {
+// Paths of count copies of path (path itself first); empty on failure. The
+// program opens a file only once (a hard link is the same file).
+std::vector<std::string> copiesOf(const std::string& path, int count, const std::string& folder) {
   std::vector<std::string> paths{path};
   for (int i = 1; i < count; ++i) {
-    const std::string link = folder + "/copy" + std::to_string(i) + ".csv";
-    if (::link(path.c_str(), link.c_str()) != 0) return {};
-    paths.push_back(link);
+    const std::string copy = folder + "/copy" + std::to_string(i) + ".csv";
+    std::error_code error;
+    if (!std::filesystem::copy_file(path, copy, error)) return {};
+    paths.push_back(copy);
   }
   return paths;
 }
@@ -65,12 +69,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string path = argv[1];
-  const int count = argc > 2 ? std::max(1, std::min(std::atoi(argv[2]), kMaxWindows - 1)) : 1;
+  const int count = argc > 2 ? std::max(1, std::min(std::atoi(argv[2]), kMaxWindows)) : 1;
   const int loops = argc > 3 ? std::max(1, std::atoi(argv[3])) : 30;
   const std::string folder =
       std::filesystem::path(path).parent_path().string() + "/close-memory-" + std::to_string(getpid());
   std::filesystem::create_directories(folder);
-  const std::vector<std::string> paths = linksOf(path, count, folder);
+  const std::vector<std::string> paths = copiesOf(path, count, folder);
   bool met = !paths.empty();
 
   Fl::check();
@@ -88,16 +92,17 @@ int main(int argc, char** argv) {
 
   double first = 0;
   double last = 0;
-  for (int round = 0; met && round < loops; ++round) {
+  bool opens = !indices.empty();
+  for (int round = 0; opens && round < loops; ++round) {
     const std::vector<int> one = openAll({path});
-    if (one.empty()) met = false;
+    opens = !one.empty();
     closeAll(one);
     last = residentMegabytes();
     if (round == 0) first = last;
   }
   std::printf("%d rounds of open and close: resident %.0f MB after the first, %.0f MB after the last\n", loops, first,
               last);
-  met = met && last - first <= 50;
+  met = met && opens && last - first <= 50;
   std::filesystem::remove_all(folder);
   std::printf("goal (memory given back, close under 100 ms, no growth): %s\n", met ? "met" : "NOT met");
   return met ? 0 : 1;

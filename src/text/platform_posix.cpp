@@ -31,6 +31,16 @@ int64_t clockStamp() {
   return ticks.count() / 1000000;
 }
 
+void configureHeapRelease() {
+#if defined(__GLIBC__)
+  // Fixed thresholds: blocks from 256 KiB on (row blocks, pieces of a read,
+  // large rows) are mapped on their own and unmapped when freed, and an
+  // arena whose free top passes 1 MiB gives it back.
+  mallopt(M_MMAP_THRESHOLD, 256 << 10);
+  mallopt(M_TRIM_THRESHOLD, 1 << 20);
+#endif
+}
+
 void releaseFreedMemory() {
 #if defined(__GLIBC__)
   // glibc keeps freed pages inside its arenas (and, once a large block was
