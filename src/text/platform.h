@@ -12,9 +12,10 @@ std::string homeDirectory();
 int64_t clockStamp();
 // Sets the heap up so that memory freed in large amounts can go back to the
 // system: glibc otherwise raises its thresholds after the first large free
-// (later large blocks then come from its arenas) and never trims the tops of
-// the arenas of other threads, where the reader's workers make rows. Called
-// once, at start, by the program and the tools that measure it.
+// (later large blocks then come from its arenas), and malloc_trim never
+// trims the tops of the arenas of other threads, where the reader's workers
+// make rows. Called once, at start, by the program and the tools that
+// measure it.
 void configureHeapRelease();
 // Hands memory that the heap keeps after frees back to the system: the
 // freed rows of a closed table would otherwise stay with the process. It

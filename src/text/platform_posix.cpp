@@ -33,10 +33,13 @@ int64_t clockStamp() {
 
 void configureHeapRelease() {
 #if defined(__GLIBC__)
-  // Fixed thresholds: blocks from 256 KiB on (row blocks, pieces of a read,
-  // large rows) are mapped on their own and unmapped when freed, and an
-  // arena whose free top passes 1 MiB gives it back.
-  mallopt(M_MMAP_THRESHOLD, 256 << 10);
+  // Fixed thresholds: blocks from 1.5 MiB on (the row store's blocks of
+  // rows, large rows) are mapped on their own and unmapped when freed (the
+  // arenas of other threads never give back their tops otherwise), smaller
+  // ones keep coming from the arenas (mapping the pieces of a read would slow
+  // the reader's workers down), and an arena whose free top passes 1 MiB
+  // gives it back.
+  mallopt(M_MMAP_THRESHOLD, 1536 << 10);
   mallopt(M_TRIM_THRESHOLD, 1 << 20);
 #endif
 }

@@ -17,7 +17,6 @@ bool isLinePart(const InputPiece& piece, const LineSource& source) { return piec
 // Memory is asked for once per this many bytes of input joined, and the
 // first time: enough for this much more, or for twice the piece when less.
 constexpr size_t kMemoryCheckBytes = size_t(64) << 20;
-
 }  // namespace
 
 void splitPiece(const InputPiece& piece, const CsvReadSettings& settings, RowBlockWriter& writer, PieceRecords& out) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-
 #include <new>
 
 #include "table/read/read_memory.h"
@@ -97,7 +96,7 @@ void RecordBuilder::addText(std::string_view line, bool endsLine) {
 
 SharedRow RecordBuilder::takeRow(RowBlockWriter& writer) {
   if (length_ < kRowOfItsOwnBytes) return writer.make(row());
-  const SharedRow taken = SharedRow::adopt(block_.release(), length_);
+  SharedRow taken = SharedRow::adopt(block_.release(), length_);
   capacity_ = 0;
   length_ = 0;
   return taken;

@@ -22,11 +22,14 @@ constexpr size_t kHeaderBytes = 8;
 
 // Blocks of rows: aligned to their size, so a row's block is found from the
 // row's address alone. The block's handle count sits in its first bytes; each
-// row is its 32-bit size followed by its bytes, padded to 4 bytes.
-constexpr size_t kBlockBytes = size_t(1) << 20;
+// row is its 32-bit size followed by its bytes, padded to 4 bytes. The heap
+// maps each block on its own, so that freeing it gives it back to the system
+// (configureHeapRelease); large blocks keep a read's mappings few. Pages of
+// a block that no row reached are never touched.
+constexpr size_t kBlockBytes = size_t(8) << 20;
 constexpr size_t kFirstRowOffset = 64;
 // Rows above this size are made on their own, so that a block wastes little.
-constexpr size_t kLargestBlockRow = kBlockBytes / 16;
+constexpr size_t kLargestBlockRow = size_t(64) << 10;
 // Added to a block's count while a writer fills it, so that handles freed
 // meanwhile never bring the count to zero; above any number of rows a block holds.
 constexpr uint64_t kWriterHold = uint64_t(1) << 40;
