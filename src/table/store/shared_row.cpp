@@ -24,9 +24,10 @@ constexpr size_t kHeaderBytes = 8;
 // row's address alone. The block's handle count sits in its first bytes; each
 // row is its 32-bit size followed by its bytes, padded to 4 bytes. The heap
 // maps each block on its own, so that freeing it gives it back to the system
-// (configureHeapRelease); large blocks keep a read's mappings few. Pages of
-// a block that no row reached are never touched.
-constexpr size_t kBlockBytes = size_t(8) << 20;
+// (configureHeapRelease); large blocks keep a read's mappings few (each
+// mapping stalls the page faults of every worker). Pages of a block that no
+// row reached are never touched, so a small table costs only address space.
+constexpr size_t kBlockBytes = size_t(32) << 20;
 constexpr size_t kFirstRowOffset = 64;
 // Rows above this size are made on their own, so that a block wastes little.
 constexpr size_t kLargestBlockRow = size_t(64) << 10;
