@@ -41,7 +41,7 @@ RecordBuilder::RecordBuilder(const CsvDefinition& definition)
 void RecordBuilder::reserve(size_t extra) {
   // The slack lets copySegment store whole 16-byte blocks.
   const size_t needed = length_ + extra + kBlockSlack;
-  if (needed <= capacity_ && block_) return;
+  if (needed <= capacity_) return;  // 0 while there is no block
   const size_t capacity = std::max(capacity_ * 2, needed);
   if (capacity > kCheckedGrowthBytes && !memoryFits(capacity - capacity_)) throw std::bad_alloc();
   void* grown = std::realloc(block_.get(), SharedRow::kAdoptedHeaderBytes + capacity);
