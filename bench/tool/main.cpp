@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "subcommands.h"
+#include "text/platform.h"
 
 namespace {
 std::vector<Subcommand>& table() {
@@ -28,6 +29,8 @@ SubcommandRegistration::SubcommandRegistration(const char* name, const char* usa
 const std::vector<Subcommand>& subcommands() { return table(); }
 
 int main(int argc, char** argv) {
+  // The heap as the program sets it up.
+  configureHeapRelease();
   if (argc < 2) {
     printUsage(stderr);
     return 2;

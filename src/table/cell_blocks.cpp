@@ -96,6 +96,13 @@ void joinAround(const std::vector<std::string_view>& cells, int left, std::strin
   }
 }
 
+// The fields a row of store holds: those stored, or all its cells when
+// they are stored in another order; 0 past its rows.
+int heldFields(const CsvRowStore& store, int row) {
+  if (row < 0 || row >= store.rowCount()) return 0;
+  return store.hasIdentityLayout() ? fieldCountOf(store.rowView(row)) : store.columnCount();
+}
+
 // writeBlock in one pass over the rows of the grown table, into a new store
 // that keeps its fields in column order. Rows outside the block keep their
 // bytes when the table stores its fields in column order; a block that spans
@@ -129,6 +136,10 @@ void writeRows(CsvTable& table, int top, int left, const CsvRowStore& block) {
       } else {
         joinFieldViews(oldCells.read(row), joined);
       }
+      // Short rows stay short (the new store keeps its fields in column
+      // order); a row keeps the fields it held and those the block gave it.
+      const int fromBlock = inBlock ? left + heldFields(block, row - top) : 0;
+      dropTrailingEmptyFields(joined, static_cast<size_t>(std::max({heldFields(old, row), fromBlock, 1})));
       result.push_back(writer.make(joined));
     }
   }

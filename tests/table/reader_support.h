@@ -25,9 +25,13 @@ enum class ReadPath { kBlocks, kLineByLine, kOnWorkers };
 constexpr ReadPath kEveryReadPath[] = {ReadPath::kBlocks, ReadPath::kLineByLine, ReadPath::kOnWorkers};
 const char* readPathName(ReadPath path);
 
+// A padded read (a column count) shows its rows as the table's cells, which
+// is what padding promises; a read without padding shows the fields stored.
 inline Rows rowsOf(const CsvRowStore& store) {
   Rows rows;
-  for (int row = 0; row < store.rowCount(); ++row) rows.push_back(store.getRowFields(row));
+  for (int row = 0; row < store.rowCount(); ++row) {
+    rows.push_back(store.columnCount() > 0 ? store.getRowCells(row) : store.getRowFields(row));
+  }
   return rows;
 }
 

@@ -43,7 +43,6 @@ void joinPiecesFromWorkers(PieceReader& reader, InputPiece& first, PieceJoin& jo
   std::swap(slots[0].piece, first);
   std::vector<RowBlockWriter> writers(static_cast<size_t>(workerThreads()));
   std::atomic<bool> stop{false};
-  std::atomic<int> widest{0};
   bool lastTaken = false;
   runTakenTasksInOrder(
       [&](size_t task) {
@@ -57,7 +56,7 @@ void joinPiecesFromWorkers(PieceReader& reader, InputPiece& first, PieceJoin& jo
         Slot& slot = slots[task % slots.size()];
         if (slot.outOfMemory || stop.load()) return;
         try {
-          splitPiece(slot.piece, settings, widest.load(), writers[worker], slot.records);
+          splitPiece(slot.piece, settings, writers[worker], slot.records);
         } catch (const std::bad_alloc&) {
           slot.outOfMemory = true;
         }
@@ -71,14 +70,14 @@ void joinPiecesFromWorkers(PieceReader& reader, InputPiece& first, PieceJoin& jo
         } catch (const std::bad_alloc&) {
           join.stop(CsvReadError::kOutOfMemory);
         }
-        widest.store(join.widest());
         if (join.stopped()) stop.store(true);
       },
       [] {}, ahead);
 }
 
 bool worthWorkers(const CsvRowStore& rows, const CsvReadSettings& settings, const InputPiece& first) {
-  // A read with a record limit takes few records; a store with rows widens them as it goes.
+  // A read with a record limit takes few records; a read into a store that
+  // holds rows already (none of the program's) stays on this thread.
   return workerThreads() > 1 && !first.last && settings.maxRecords == 0 && rows.rowCount() == 0 &&
          rows.columnCount() == 0 && hasLineDecoder(settings.definition.encoding);
 }
@@ -97,6 +96,7 @@ FieldCountHistogram CsvLineParser::readCsv(std::istream& input, CsvRowStore& row
   continuing = 0;
   pending.clear();
   PieceReader reader(input, workPerTask(kPieceBytes), PieceEnd::kLine, definition.encoding);
+  reader.cutLongLines(definition.quote, definition.escape);
   try {
     InputPiece piece;
     reader.next(piece);

@@ -7,6 +7,7 @@
 #include "table/csv_definition.h"
 #include "table/read/csv_line_source.h"
 #include "table/read/utf8_validity.h"
+#include "text/encoding.h"
 
 PieceReader::PieceReader(std::istream& input, size_t pieceBytes, PieceEnd end, int32_t encoding)
     : input_(input), pieceBytes_(std::max<size_t>(pieceBytes, 1)), end_(end), encoding_(encoding) {}
@@ -50,6 +51,36 @@ size_t PieceReader::lastLineEnd(const InputPiece& piece, size_t from) const {
   return 0;
 }
 
+void PieceReader::cutLongLines(char quote, char escape) {
+  cutsLongLines_ = end_ == PieceEnd::kLine && hasLineDecoder(encoding_);
+  quote_ = quote;
+  escape_ = escape;
+}
+
+bool PieceReader::isSafeLast(uint32_t character) const {
+  // A quote or an escape character looks at the character after it, a CR
+  // ends a line, and a NUL byte is dropped (the byte before it would be last).
+  return character != static_cast<unsigned char>(quote_) && character != static_cast<unsigned char>(escape_) &&
+         character != '\r' && character != '\n' && character != 0;
+}
+
+size_t PieceReader::cutInsideLine(const InputPiece& piece, size_t from) const {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+  if (encoding_ == kEncodingUtf16Le || encoding_ == kEncodingUtf16Be) {
+    const size_t low = encoding_ == kEncodingUtf16Le ? 0 : 1;
+    for (size_t at = (piece.size / 2 - 1) * 2; at >= 2 && at > from; at -= 2) {
+      const uint32_t before = static_cast<uint32_t>(bytes[at - 2 + low] | (bytes[at - 1 - low] << 8));
+      if (!isHighSurrogate(before) && isSafeLast(before)) return at;
+    }
+    return 0;
+  }
+  // Between two ASCII bytes no UTF-8 sequence, valid or not, is cut.
+  for (size_t at = piece.size - 1; at >= 1 && at > from; --at) {
+    if (bytes[at] < 0x80 && bytes[at - 1] < 0x80 && isSafeLast(bytes[at - 1])) return at;
+  }
+  return 0;
+}
+
 bool PieceReader::nextOfTask(size_t task, InputPiece& piece) {
   try {
     if (task > 0) next(piece);
@@ -60,8 +91,15 @@ bool PieceReader::nextOfTask(size_t task, InputPiece& piece) {
   }
 }
 
+namespace {
+// A line this many times the piece size goes out in pieces of its own.
+constexpr size_t kLongLinePieces = 2;
+}  // namespace
+
 void PieceReader::next(InputPiece& piece) {
   piece.size = 0;
+  piece.beginsInLine = tailInLine_;
+  piece.endsInLine = false;
   reserve(piece, tail_.size() + pieceBytes_);
   std::memcpy(piece.buffer.get(), tail_.data(), tail_.size());
   piece.size = tail_.size();
@@ -72,9 +110,16 @@ void PieceReader::next(InputPiece& piece) {
     // them: a CR that ended the piece so far.
     const size_t searched = piece.size > 0 ? piece.size - 1 : 0;
     readMore(piece, pieceBytes_);
-    if (!exhausted_) cut = lastLineEnd(piece, searched);
+    if (exhausted_) break;
+    cut = lastLineEnd(piece, searched);
+    // No line end in the piece so far: the whole piece is inside one line.
+    if (cut == 0 && cutsLongLines_ && piece.size >= kLongLinePieces * pieceBytes_) {
+      cut = cutInsideLine(piece, searched);
+      piece.endsInLine = cut != 0;
+    }
   }
   piece.last = exhausted_;
+  tailInLine_ = piece.endsInLine;
   if (!piece.last) {
     tail_.assign(piece.data() + cut, piece.size - cut);
     piece.size = cut;

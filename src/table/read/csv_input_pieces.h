@@ -15,6 +15,10 @@ struct InputPiece {
   size_t capacity = 0;             // bytes the buffer holds before its slack
   size_t size = 0;
   bool last = false;  // the text ends with this piece (or reading it failed)
+  // The piece is part of one long line that the next piece goes on with;
+  // the piece goes on with the line of the piece before.
+  bool endsInLine = false;
+  bool beginsInLine = false;
 
   const char* data() const { return buffer.get(); }
 };
@@ -44,6 +48,11 @@ class PieceReader {
   bool nextOfTask(size_t task, InputPiece& piece);
   // Bytes taken from the stream already, which the next piece begins with.
   void carry(std::string_view bytes) { tail_.assign(bytes); }
+  // Lets a line much longer than pieceBytes go out in pieces of its own
+  // (endsInLine), each ending between characters, with neither the quote
+  // nor the escape character last: a huge cell then never sits in memory
+  // as a whole piece beside the row it becomes.
+  void cutLongLines(char quote, char escape);
 
   // Reading the stream failed: the last piece ends where the failure was,
   // and the stream has badbit set.
@@ -56,12 +65,20 @@ class PieceReader {
   void readMore(InputPiece& piece, size_t count);
   // Where piece may be cut, looking back from its end to from; 0 for none.
   size_t lastLineEnd(const InputPiece& piece, size_t from) const;
+  // Where a piece without a line end may be cut inside its line, looking
+  // back from its end to from; 0 for none.
+  size_t cutInsideLine(const InputPiece& piece, size_t from) const;
+  bool isSafeLast(uint32_t character) const;
 
   std::istream& input_;
   size_t pieceBytes_;
   PieceEnd end_;
   int32_t encoding_;
   std::string tail_;  // bytes after the previous piece's cut
+  bool cutsLongLines_ = false;
+  bool tailInLine_ = false;  // the last cut was inside a line
+  char quote_ = '"';
+  char escape_ = '"';
   bool failed_ = false;
   bool exhausted_ = false;
 };

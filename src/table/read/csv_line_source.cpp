@@ -26,6 +26,7 @@ class ByteLineSource : public LineSource {
     lineIsValid_ = false;
     for (;;) {
       if (in_.position == in_.end && !refill()) {
+        ended_ = false;
         line = withSlack(carry_);
         return !line.empty();
       }
@@ -39,6 +40,15 @@ class ByteLineSource : public LineSource {
       const size_t stop = std::min(find(nextLineFeed_, '\n'), find(nextReturn_, '\r'));
       const char* begin = in_.data() + in_.position;
       const bool hasNul = find(nextNul_, '\0') < stop;
+      if (stop == in_.end && in_.exhausted() && carry_.empty() && !hasNul && !carried_) {
+        // The last line, without a line end, is handed out in place (the
+        // input is followed by slack bytes): a part of a long line is never
+        // copied.
+        line = std::string_view(begin, stop - in_.position);
+        in_.position = stop;
+        ended_ = false;
+        return true;
+      }
       if (stop == in_.end) {
         appendWithoutNul(begin, stop - in_.position);
         in_.position = stop;
@@ -53,11 +63,13 @@ class ByteLineSource : public LineSource {
         line = withSlack(carry_);
       }
       carried_ = false;
+      ended_ = true;
       in_.position = stop + 1;
       return true;
     }
   }
 
+  bool lineEnded() const override { return ended_; }
   bool exhausted() const override { return in_.exhausted(); }
   bool failed() const override { return in_.failed(); }
   bool lineIsValidUtf8() const override { return lineIsValid_; }
@@ -109,6 +121,7 @@ class ByteLineSource : public LineSource {
   bool checksUtf8_;
   size_t validEnd_ = 0;  // the block is valid UTF-8 up to here
   bool lineIsValid_ = false;
+  bool ended_ = false;
   std::string carry_;
   bool carried_ = false;  // the line began before the current block
   bool skipLineFeed_ = false;
@@ -125,12 +138,14 @@ class Utf16LineSource : public LineSource {
   bool nextLine(std::string_view& line) override {
     line_.clear();
     const bool atEnd = readUnits();
+    ended_ = !atEnd;
     const bool endRead = atEnd && line_.empty();
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
     line = withSlack(line_);
     return !endRead;
   }
 
+  bool lineEnded() const override { return ended_; }
   bool exhausted() const override { return in_.exhausted(); }
   bool failed() const override { return in_.failed(); }
   size_t offset() const override { return in_.position; }
@@ -181,6 +196,7 @@ class Utf16LineSource : public LineSource {
 
   BlockInput in_;
   bool bigEndian_;
+  bool ended_ = false;
   std::string line_;
 };
 
@@ -197,6 +213,7 @@ class DrainLineSource : public LineSource {
     return false;
   }
 
+  bool lineEnded() const override { return false; }
   bool exhausted() const override { return in_.exhausted(); }
   bool failed() const override { return in_.failed(); }
   size_t offset() const override { return in_.position; }

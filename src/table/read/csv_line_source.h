@@ -61,6 +61,8 @@ class LineSource {
   // next call. False for the end-of-input read: the input ended before any
   // byte of a line, and line is empty.
   virtual bool nextLine(std::string_view& line) = 0;
+  // True when a line end ended the last line; false when the input did.
+  virtual bool lineEnded() const = 0;
   virtual bool exhausted() const = 0;
   // True when reading the input failed (BlockInput::failed).
   virtual bool failed() const = 0;

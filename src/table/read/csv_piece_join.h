@@ -26,21 +26,20 @@ struct CsvReadSettings {
 struct PieceRecords {
   struct RecordEnd {
     size_t offset;  // in the piece, after the line that completed the record
-    int fields;     // before padding
+    int fields;
   };
   CsvRowStore rows;
   std::vector<RecordEnd> ends;  // one per row
-  // The histogram and padding of these rows, and the record left open at
-  // the end of the piece.
+  // The histogram of these rows, and the record left open at the end of the
+  // piece.
   std::unique_ptr<RecordSteps> steps;
   bool tooWide = false;  // the split stopped at a record too wide for a table
 };
 
-// Splits piece into records as if one began at its first byte. widest is a
-// width the read is known to reach; rows are padded to it at least. Runs on
-// a worker, with the worker's own writer. Throws std::bad_alloc.
-void splitPiece(const InputPiece& piece, const CsvReadSettings& settings, int widest, RowBlockWriter& writer,
-                PieceRecords& out);
+// Splits piece into records as if one began at its first byte (nothing for
+// a piece that begins inside a line). Runs on a worker, with the worker's
+// own writer. Throws std::bad_alloc.
+void splitPiece(const InputPiece& piece, const CsvReadSettings& settings, RowBlockWriter& writer, PieceRecords& out);
 
 // The read's state on the calling thread.
 class PieceJoin {
@@ -53,23 +52,21 @@ class PieceJoin {
   void join(const InputPiece& piece, PieceRecords* split);
   // After the last piece: the record left open, or the end-of-input record.
   void endInput();
-  // Widens the padded rows, once the read is over.
+  // Gives the rows the widest record's column count, once the read is over.
   void finish();
 
   // The read stopped (a record too wide, the record limit reached, no memory).
   bool stopped() const { return stopped_; }
   void stop(CsvReadError error);
   CsvReadError error() const { return error_; }
-  int widest() const { return steps_.padding.widest(); }
   FieldCountHistogram histogram();
 
  private:
-  // One line read here; false when the read stopped.
-  bool takeLine(std::string_view line, bool knownValidUtf8);
+  // One line (or line part) read here; false when the read stopped.
+  bool takeLine(std::string_view line, bool knownValidUtf8, bool isPart);
+  // False when the system has not the memory that joining more would take.
+  bool memoryHolds(const InputPiece& piece);
   void storeRecord(bool keep);
-  // True when the rows of split after its record ending at offset may be
-  // taken as they are: their padding never went past what the read reaches.
-  bool paddingHolds(const PieceRecords& split, size_t from) const;
   void splice(PieceRecords& split, size_t from);
   void countRecords(int64_t count);
 
@@ -78,6 +75,8 @@ class PieceJoin {
   RecordSteps steps_;
   RowBlockWriter writer_;
   int64_t records_ = 0;
+  size_t unchecked_ = 0;  // input bytes joined since memory was last asked for
+  bool checked_ = false;
   bool stopped_ = false;
   CsvReadError error_ = CsvReadError::kNone;
 };

@@ -229,11 +229,8 @@ FieldCountHistogram CsvLineParser::readCsvLineByLine(std::istream& input, CsvRow
     if (continuing == 0) {
       const int count = static_cast<int>(fields.size());
       if (!endRead || keepOpenRecord) ++histogram[count];
-      if (padRows && count > 0) {
-        if (count > widest) rows.resize(0, count);
-        if (count < widest) fields.resize(static_cast<size_t>(widest));
-        widest = std::max(widest, count);
-      }
+      // Rows are stored as they are: a short row's missing cells read as empty.
+      widest = std::max(widest, count);
       rows.appendRow(fields);
       lastRowIsEndRead = endRead && !keepOpenRecord;
       reportReadProgress(++records);
@@ -243,5 +240,6 @@ FieldCountHistogram CsvLineParser::readCsvLineByLine(std::istream& input, CsvRow
     getLineEncoded(input, line, definition.encoding);
   }
   if (lastRowIsEndRead) rows.deleteRows(rows.rowCount() - 1, rows.rowCount() - 1);
+  if (padRows) rows.raiseColumnCount(widest);
   return histogram;
 }

@@ -42,7 +42,9 @@ class CsvLineParser {
 
   // Reads the stream from its current position and appends the records to
   // rows (callers pass an empty store). maxRecords 0 means no limit; padRows
-  // fills short records up to the widest and widens earlier rows. A record
+  // gives the store the widest record's column count, so that a shorter
+  // record reads as filled up with empty cells (rows are stored as their
+  // records are: a short row costs only what it holds). A record
   // left open at the end of the input is kept with the text read so far,
   // without the input's final line end. Progress goes to reportStatus every
   // kProgressEveryRecords records, always on the calling thread. Reads the

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
+#include "table/read/read_memory.h"
 #include "table/store/csv_row_store.h"
 
 namespace {
+// Records of at least this size become rows of their own without a copy.
+constexpr size_t kRowOfItsOwnBytes = size_t(1) << 20;
+// Growing the record buffer past this asks whether the memory is there.
+constexpr size_t kCheckedGrowthBytes = size_t(64) << 20;
+
 // Set bits of a 16-bit mask (no popcount instruction in the baseline x86-64).
 [[maybe_unused]] int bitCount(unsigned mask) {
   mask = mask - ((mask >> 1) & 0x5555u);
@@ -19,8 +26,8 @@ RecordBuilder::RecordBuilder(const CsvDefinition& definition)
     : delimiter_(definition.delimiter),
       quote_(definition.quote),
       escape_(definition.escape),
-      hasEscape_(definition.escape != definition.quote),
-      buffer_(4096, '\0') {
+      hasEscape_(definition.escape != definition.quote) {
+  reserve(4096);
   // Segments assume the delimiter differs from the quote and the escape;
   // otherwise every character takes the full rules.
   bulk_ = delimiter_ != quote_ && !(hasEscape_ && delimiter_ == escape_);
@@ -34,38 +41,65 @@ RecordBuilder::RecordBuilder(const CsvDefinition& definition)
 void RecordBuilder::reserve(size_t extra) {
   // The slack lets copySegment store whole 16-byte blocks.
   const size_t needed = length_ + extra + kBlockSlack;
-  if (needed > buffer_.size()) buffer_.resize(std::max(buffer_.size() * 2, needed));
+  if (needed <= capacity_) return;  // 0 while there is no block
+  const size_t capacity = std::max(capacity_ * 2, needed);
+  if (capacity > kCheckedGrowthBytes && !memoryFits(capacity - capacity_)) throw std::bad_alloc();
+  void* grown = std::realloc(block_.get(), SharedRow::kAdoptedHeaderBytes + capacity);
+  if (!grown) throw std::bad_alloc();
+  block_.release();
+  block_.reset(static_cast<char*>(grown));
+  capacity_ = capacity;
 }
 
 void RecordBuilder::resumeOpenField(std::string_view text) {
   length_ = 0;
   fields_ = 0;
   reserve(text.size());
-  std::memcpy(&buffer_[0], text.data(), text.size());
+  std::memcpy(data(), text.data(), text.size());
   length_ = text.size();
   inQuotes_ = true;
+  midLine_ = false;
 }
 
-void RecordBuilder::addLine(std::string_view line) {
+void RecordBuilder::addLine(std::string_view line) { addText(line, true); }
+
+void RecordBuilder::addLinePart(std::string_view part) { addText(part, false); }
+
+void RecordBuilder::addText(std::string_view line, bool endsLine) {
   // One output byte at most per input byte, plus the joining line feed.
-  if (inQuotes_) {
+  const bool goesOn = midLine_;
+  if (goesOn) {
+    reserve(line.size());
+  } else if (inQuotes_) {
     reserve(line.size() + 1);
-    buffer_[length_++] = '\n';
+    data()[length_++] = '\n';
   } else {
     length_ = 0;
     fields_ = 0;
     reserve(line.size() + 1);
   }
-  Cursor at{reinterpret_cast<const unsigned char*>(line.data()), &buffer_[length_], inQuotes_, true, fields_};
+  Cursor at{reinterpret_cast<const unsigned char*>(line.data()), data() + length_, inQuotes_,
+            goesOn ? fieldStart_ : true, fields_};
   const unsigned char* end = at.in + line.size();
   while (at.in < end) {
     if (bulk_) copySegment(at, end);
     if (at.in == end) break;
     takeCharacter(at, end);
   }
-  length_ = static_cast<size_t>(at.out - buffer_.data());
+  length_ = static_cast<size_t>(at.out - data());
   inQuotes_ = at.inQuotes;
-  fields_ = at.inQuotes ? at.fields : at.fields + 1;
+  midLine_ = !endsLine;
+  fieldStart_ = at.fieldStart;
+  // The last field of a line ends with it, unless a quoted field is open.
+  fields_ = endsLine && !at.inQuotes ? at.fields + 1 : at.fields;
+}
+
+SharedRow RecordBuilder::takeRow(RowBlockWriter& writer) {
+  if (length_ < kRowOfItsOwnBytes) return writer.make(row());
+  SharedRow taken = SharedRow::adopt(block_.release(), length_);
+  capacity_ = 0;
+  length_ = 0;
+  return taken;
 }
 
 // The splitting rules for the character at the cursor.
@@ -157,16 +191,8 @@ void RecordBuilder::copySegment(Cursor& at, const unsigned char* end) const {
 }
 
 void RecordBuilder::closeOpenField() {
-  if (!inQuotes_) return;
+  if (!isOpen()) return;
   inQuotes_ = false;
+  midLine_ = false;
   ++fields_;
-}
-
-void RecordBuilder::padTo(int count) {
-  if (count <= fields_) return;
-  const size_t missing = static_cast<size_t>(count - fields_);
-  reserve(missing);
-  std::memset(&buffer_[length_], kFieldSeparator, missing);
-  length_ += missing;
-  fields_ = count;
 }

@@ -1,7 +1,5 @@
 #include "table/read/csv_record_steps.h"
 
-#include <algorithm>
-
 #include "table/read/csv_line_source.h"
 #include "table/read/utf8_validity.h"
 
@@ -25,54 +23,8 @@ std::string_view lineAsUtf8(std::string_view raw, int32_t encoding, bool knownVa
   return withSlack(scratch);
 }
 
-RowPadding::RowPadding(bool enabled, int widest, CsvRowStore* eagerStore)
-    : enabled_(enabled), eagerStore_(eagerStore), widest_(widest) {
-  if (enabled_ && widest_ > 0 && !eagerStore_) runs_.push_back({0, widest_});
-}
-
-void RowPadding::apply(RecordBuilder& record, int row) {
-  if (!enabled_) return;
-  const int count = record.fieldCount();
-  if (count <= widest_) {
-    record.padTo(widest_);
-    return;
-  }
-  if (eagerStore_) {
-    eagerStore_->resize(0, count);
-  } else {
-    runs_.push_back({row, count});
-  }
-  widest_ = count;
-}
-
-void RowPadding::splice(const RowPadding& part, int from, int rows, int at) {
-  if (!enabled_) return;
-  for (size_t i = 0; i < part.runs_.size(); ++i) {
-    const int first = std::max(part.runs_[i].firstRow, from);
-    const int end = i + 1 < part.runs_.size() ? part.runs_[i + 1].firstRow : rows;
-    if (first >= end) continue;  // no row of the run is taken
-    runs_.push_back({first - from + at, part.runs_[i].width});
-    widest_ = std::max(widest_, part.runs_[i].width);
-  }
-  // Rows after these are padded to the widest.
-  if (widest_ > 0 && (runs_.empty() || runs_.back().width != widest_)) runs_.push_back({rows - from + at, widest_});
-}
-
-void RowPadding::finish(CsvRowStore& rows) const {
-  if (!enabled_ || eagerStore_) return;
-  for (size_t i = 0; i < runs_.size(); ++i) {
-    const int end = i + 1 < runs_.size() ? runs_[i + 1].firstRow : rows.rowCount();
-    rows.appendEmptyFields(runs_[i].firstRow, end, widest_ - runs_[i].width);
-  }
-  rows.raiseColumnCount(widest_);
-}
-
-RecordSteps::RecordSteps(const CsvDefinition& definition, int32_t fieldLimit, bool padRows, int widest,
-                         CsvRowStore* eagerStore)
-    : record(definition),
-      padding(padRows, widest, eagerStore),
-      encoding_(definition.encoding),
-      fieldLimit_(fieldLimit) {
+RecordSteps::RecordSteps(const CsvDefinition& definition, int32_t fieldLimit, bool padRows)
+    : record(definition), padding(padRows), encoding_(definition.encoding), fieldLimit_(fieldLimit) {
   withSlack(emptyLine_);
 }
 
@@ -82,8 +34,13 @@ RecordState RecordSteps::check() const {
   return record.isOpen() ? RecordState::kOpen : RecordState::kComplete;
 }
 
-RecordState RecordSteps::addLine(std::string_view raw, bool knownValidUtf8) {
-  record.addLine(lineAsUtf8(raw, encoding_, knownValidUtf8, scratch_));
+RecordState RecordSteps::addLine(std::string_view raw, bool knownValidUtf8, bool isPart) {
+  const std::string_view line = lineAsUtf8(raw, encoding_, knownValidUtf8, scratch_);
+  if (isPart) {
+    record.addLinePart(line);
+  } else {
+    record.addLine(line);
+  }
   return check();
 }
 
@@ -97,7 +54,9 @@ RecordState RecordSteps::endInput(bool& keep) {
   return check();
 }
 
-std::string_view RecordSteps::complete(int row, bool keep) {
+std::string_view RecordSteps::complete(bool keep) {
+  // The end-of-input record counts too: the line-by-line read widens to it.
+  padding.note(record.fieldCount());
   if (keep) {
     const int count = record.fieldCount();
     if (count != runCount_) {
@@ -106,7 +65,6 @@ std::string_view RecordSteps::complete(int row, bool keep) {
     }
     ++runLength_;
   }
-  padding.apply(record, row);
   return record.row();
 }
 

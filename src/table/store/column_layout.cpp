@@ -163,25 +163,38 @@ void CsvRowStore::rewriteEveryRow(const std::function<void(std::string_view, std
   resetLayout();
 }
 
-void CsvRowStore::rewriteEveryRowCells(const std::function<void(std::vector<std::string_view>&)>& edit) {
-  const int count = columnCount_;
+void CsvRowStore::rewriteEveryRowCells(int from, int reach,
+                                       const std::function<void(std::vector<std::string_view>&)>& edit) {
+  const size_t count = static_cast<size_t>(columnCount_);
   const bool wasMapped = mapped_;
   std::vector<std::string_view> cells;
   std::vector<std::string_view> fields;
-  int widest = 1;
+  size_t widest = 1;
   rewriteEveryRow([&](std::string_view row, std::string& out) {
+    // A short row stays short: its missing cells are empty, so it is filled
+    // up only as far as the edit reaches, an edit past its end leaves it as
+    // it is, and the empty cells at its end are not stored.
+    // (Under a mapped layout every row reads as all its cells.)
+    bool isShort = false;
     if (wasMapped) {
       cellsOfStored(row, cells, fields);
     } else {
       splitRowViews(row, cells);
-      padFieldViews(cells, count);
+      isShort = cells.size() < count;
+      if (isShort && cells.size() <= static_cast<size_t>(from)) {
+        widest = std::max(widest, cells.size());
+        out.assign(row);
+        return;
+      }
+      padFieldViews(cells, isShort ? reach : columnCount_);
     }
     edit(cells);
-    widest = std::max(widest, static_cast<int>(cells.size()));
+    if (isShort) dropTrailingEmptyFields(cells, 1);
+    widest = std::max(widest, cells.size());
     joinFieldViews(cells, out);
   });
-  // The cells came from splitting, so the rows hold exactly these fields.
-  storedWidth_ = widest;
+  // The cells came from splitting, so the rows hold at most these fields.
+  storedWidth_ = static_cast<int>(widest);
 }
 
 void CsvRowStore::insertColumn(int col, bool left) {
@@ -191,7 +204,8 @@ void CsvRowStore::insertColumn(int col, bool left) {
     mapLayout();
     layout_.insert(layout_.begin() + static_cast<std::ptrdiff_t>(position), freshField());
   } else {
-    rewriteEveryRowCells([&](std::vector<std::string_view>& cells) {
+    const int at = static_cast<int>(position);
+    rewriteEveryRowCells(at, at, [&](std::vector<std::string_view>& cells) {
       cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(position), std::string_view());
     });
   }
@@ -205,8 +219,9 @@ void CsvRowStore::deleteColumns(int first, int last) {
     mapLayout();
     layout_.erase(layout_.begin() + first, layout_.begin() + last + 1);
   } else {
-    rewriteEveryRowCells(
-        [&](std::vector<std::string_view>& cells) { cells.erase(cells.begin() + first, cells.begin() + last + 1); });
+    rewriteEveryRowCells(first, last + 1, [&](std::vector<std::string_view>& cells) {
+      cells.erase(cells.begin() + first, cells.begin() + last + 1);
+    });
   }
   columnCount_ -= last - first + 1;
   layoutChanged();
@@ -226,7 +241,10 @@ void CsvRowStore::moveColumns(int first, int last, bool toRight) {
     mapLayout();
     move(layout_.begin());
   } else {
-    rewriteEveryRowCells([&](std::vector<std::string_view>& cells) { move(cells.begin()); });
+    // The block and the cell it swaps places with.
+    const int from = toRight ? first : first - 1;
+    const int reach = toRight ? last + 2 : last + 1;
+    rewriteEveryRowCells(from, reach, [&](std::vector<std::string_view>& cells) { move(cells.begin()); });
   }
   layoutChanged();
 }
@@ -237,7 +255,8 @@ void CsvRowStore::widenRows(int cols) {
     mapLayout();
     while (static_cast<int>(layout_.size()) < cols) layout_.push_back(freshField());
   } else if (mapped_) {
-    rewriteEveryRowCells([&](std::vector<std::string_view>& cells) { cells.resize(cells.size() + extra); });
+    rewriteEveryRowCells(columnCount_, columnCount_,
+                         [&](std::vector<std::string_view>& cells) { cells.resize(cells.size() + extra); });
   } else {
     const std::string tail = fieldSeparators(extra);
     rewriteEveryRow([&](std::string_view row, std::string& out) {

@@ -212,8 +212,9 @@ bool CsvRowStore::setCell(const std::string& text, int row, int col) {
   std::vector<std::string_view> fields;
   splitRowViews(stored.view(), fields);
   const int field = physicalField(col);
-  // A mapped row needs only the fields up to this one.
-  padFieldViews(fields, mapped_ ? field + 1 : columnCount_);
+  // The row needs only the fields up to this one: the missing cells after
+  // it read as empty (a short row stays as short as it can).
+  padFieldViews(fields, field + 1);
   fields[static_cast<size_t>(field)] = value;
   std::string joined;
   joinFieldViews(fields, joined);
@@ -227,6 +228,9 @@ bool CsvRowStore::setRowCells(int row, const std::vector<std::string_view>& cell
   // Surplus fields would show up as cells once the table is widened.
   const size_t kept = std::min(cells.size(), static_cast<size_t>(columnCount_));
   std::vector<std::string_view> storable(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(kept));
+  // Empty cells at the end need no fields while column c is field c: a row
+  // keeps the fields it held, and a short row does not grow for them.
+  if (!mapped_) dropTrailingEmptyFields(storable, static_cast<size_t>(fieldCountOf(rowView(row))));
   std::vector<std::string> repaired;
   for (std::string_view& cell : storable) {
     if (isValidUtf8(cell)) continue;
@@ -263,6 +267,12 @@ void CsvRowStore::appendJoined(std::string_view joined, RowBlockWriter* writer) 
   // Counting every row's fields would slow the reader; a fresh field counts them once.
   storedWidth_ = kUnknownWidth;
   pushHandle(writer ? writer->make(joined) : SharedRow(joined));
+}
+
+void CsvRowStore::appendStoredRow(SharedRow row) {
+  if (mapped_) return appendJoinedRow(row.view());
+  storedWidth_ = kUnknownWidth;
+  pushHandle(std::move(row));
 }
 
 void CsvRowStore::appendRows(std::vector<SharedRow>&& rows) {
@@ -369,20 +379,6 @@ void CsvRowStore::appendNewRows(int rows, int cols) {
   while (rowCount_ < rows) pushHandle(blank);
 }
 
-void CsvRowStore::appendEmptyFields(int firstRow, int endRow, int count) {
-  // Mapped rows read as columnCount cells already.
-  if (count <= 0 || mapped_) return;
-  const std::string extra = fieldSeparators(count);
-  std::string widened;
-  storedWidth_ = kUnknownWidth;
-  RowBlockWriter writer;
-  for (int row = std::max(firstRow, 0); row < std::min(endRow, rowCount_); ++row) {
-    widened.assign(rowView(row));
-    widened += extra;
-    mutableRow(row) = writer.make(widened);
-  }
-}
-
 void CsvRowStore::clear() {
   chunks_.release();
   chunks_.shrink_to_fit();
@@ -398,6 +394,14 @@ std::vector<SharedRow> CsvRowStore::exportRows() const {
   rows.reserve(static_cast<size_t>(rowCount_));
   for (const auto& chunk : chunks_) rows.insert(rows.end(), chunk->begin(), chunk->end());
   return rows;
+}
+
+size_t CsvRowStore::storedBytes() const {
+  size_t bytes = 0;
+  for (const auto& chunk : chunks_) {
+    for (const SharedRow& row : *chunk) bytes += row.size();
+  }
+  return bytes;
 }
 
 namespace {

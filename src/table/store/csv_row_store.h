@@ -42,6 +42,13 @@ class SharedRow {
     if (word_) release();
   }
 
+  // Room a block handed to adopt keeps before its bytes.
+  static constexpr size_t kAdoptedHeaderBytes = 16;
+  // Takes over a block from std::malloc or std::realloc whose length bytes
+  // begin kAdoptedHeaderBytes in, without copying them (a row of hundreds of
+  // megabytes is never made twice); the block is shrunk to fit.
+  static SharedRow adopt(char* block, size_t length) noexcept;
+
   std::string_view view() const noexcept;
   size_t size() const noexcept;
   // True when another handle shares these bytes; for a row in a block of
@@ -165,6 +172,8 @@ class CsvRowStore {
   // row goes into its blocks of rows.
   void appendJoinedRow(std::string_view joined);
   void appendJoinedRow(std::string_view joined, RowBlockWriter& writer);
+  // Appends one row made elsewhere (a reader's row of its own).
+  void appendStoredRow(SharedRow row);
   // Appends rows made elsewhere, in order.
   void appendRows(std::vector<SharedRow>&& rows);
   // Appends the rows of part (a part of a read made on a worker) in order,
@@ -184,9 +193,8 @@ class CsvRowStore {
   void clear();
   void sortRows(int col, bool ascending, int kind);
 
-  // The reader's deferred padding: rows firstRow..endRow-1 get count empty
-  // fields appended; and the column count becomes at least count, rows untouched.
-  void appendEmptyFields(int firstRow, int endRow, int count);
+  // The column count becomes at least count, rows untouched: their missing
+  // cells read as empty (the reader's padding).
   void raiseColumnCount(int count);
 
   // Every stored row handle in order, sharing the bytes; and replacing all
@@ -194,6 +202,9 @@ class CsvRowStore {
   // be stored rows of this store, as a sort hands back a permutation of them).
   std::vector<SharedRow> exportRows() const;
   void importRows(std::vector<SharedRow> rows);
+  // Bytes of every stored row, separators included (what the rows hold,
+  // without handles and block overhead).
+  size_t storedBytes() const;
   // Hints the processor to fetch a row's bytes; nothing outside the store.
   void prefetchRow(int row) const {
     if (const SharedRow* stored = findRow(row)) stored->prefetch();
@@ -232,9 +243,11 @@ class CsvRowStore {
   // Replaces every row by rewrite(old bytes, new bytes); the new rows are
   // the rows as stored, so the layout becomes the identity.
   void rewriteEveryRow(const std::function<void(std::string_view, std::string&)>& rewrite);
-  // Rewrites every row as edit leaves the vector of its cells (padded to the
-  // column count as the rewrite of an unmapped row has always padded it).
-  void rewriteEveryRowCells(const std::function<void(std::vector<std::string_view>&)>& edit);
+  // Rewrites every row as edit leaves the vector of its cells: a full row's
+  // cells padded to the column count; a short row's (fewer fields than the
+  // column count) padded to reach only, and kept as it is when it ends at or
+  // before from. The edit changes no cell before from nor at reach or after.
+  void rewriteEveryRowCells(int from, int reach, const std::function<void(std::vector<std::string_view>&)>& edit);
   // Every stored row handle in order, and whether any chunk is shared;
   // on worker threads when parallel.
   // (Their vector's allocator leaves the pointers uninitialized until set.)

@@ -67,6 +67,19 @@ void padFieldViews(std::vector<std::string_view>& fields, int count) {
   if (count > 0 && fields.size() < static_cast<size_t>(count)) fields.resize(static_cast<size_t>(count));
 }
 
+void dropTrailingEmptyFields(std::string& row, size_t atLeast) {
+  if (row.empty() || row.back() != kFieldSeparator) return;
+  size_t fields = 1 + static_cast<size_t>(std::count(row.begin(), row.end(), kFieldSeparator));
+  while (fields > atLeast && !row.empty() && row.back() == kFieldSeparator) {
+    row.pop_back();
+    --fields;
+  }
+}
+
+void dropTrailingEmptyFields(std::vector<std::string_view>& fields, size_t atLeast) {
+  while (fields.size() > std::max<size_t>(atLeast, 1) && fields.back().empty()) fields.pop_back();
+}
+
 std::string fieldSeparators(int count) {
   return std::string(count > 0 ? static_cast<size_t>(count) : 0, kFieldSeparator);
 }

@@ -16,6 +16,11 @@ void splitRowViews(std::string_view row, std::vector<std::string_view>& fields, 
 size_t findSeparators(std::string_view row, size_t* ends, size_t limit);
 // Appends empty fields until there are at least count.
 void padFieldViews(std::vector<std::string_view>& fields, int count);
+// Drops empty fields from the end of a row while it holds more than
+// atLeast (1 or more) fields: in a store whose column c is field c they
+// read as the empty cells they stood for, so a short row stays short.
+void dropTrailingEmptyFields(std::string& row, size_t atLeast);
+void dropTrailingEmptyFields(std::vector<std::string_view>& fields, size_t atLeast);
 // count separators (none for a count below 1): the tail that adds count
 // empty fields to a row, or a row of count+1 empty fields.
 std::string fieldSeparators(int count);

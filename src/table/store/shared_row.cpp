@@ -22,11 +22,15 @@ constexpr size_t kHeaderBytes = 8;
 
 // Blocks of rows: aligned to their size, so a row's block is found from the
 // row's address alone. The block's handle count sits in its first bytes; each
-// row is its 32-bit size followed by its bytes, padded to 4 bytes.
-constexpr size_t kBlockBytes = size_t(1) << 20;
+// row is its 32-bit size followed by its bytes, padded to 4 bytes. The heap
+// maps each block on its own, so that freeing it gives it back to the system
+// (configureHeapRelease); large blocks keep a read's mappings few (each
+// mapping stalls the page faults of every worker). Pages of a block that no
+// row reached are never touched, so a small table costs only address space.
+constexpr size_t kBlockBytes = size_t(32) << 20;
 constexpr size_t kFirstRowOffset = 64;
 // Rows above this size are made on their own, so that a block wastes little.
-constexpr size_t kLargestBlockRow = kBlockBytes / 16;
+constexpr size_t kLargestBlockRow = size_t(64) << 10;
 // Added to a block's count while a writer fills it, so that handles freed
 // meanwhile never bring the count to zero; above any number of rows a block holds.
 constexpr uint64_t kWriterHold = uint64_t(1) << 40;
@@ -58,7 +62,9 @@ SharedRow::SharedRow(std::string_view bytes) {
   if (bytes.empty()) return;
   const bool isLong = bytes.size() >= kLongRow;
   const size_t lengthField = isLong ? sizeof(uint64_t) : 0;
-  void* block = ::operator new(kHeaderBytes + lengthField + bytes.size());
+  // From malloc, as adopted blocks are: release frees both alike.
+  void* block = std::malloc(kHeaderBytes + lengthField + bytes.size());
+  if (!block) throw std::bad_alloc();
   Rep* rep = static_cast<Rep*>(block);
   new (&rep->count) std::atomic<uint32_t>(1);
   char* out = payloadOf(block);
@@ -72,6 +78,25 @@ SharedRow::SharedRow(std::string_view bytes) {
   }
   std::memcpy(out, bytes.data(), bytes.size());
   word_ = reinterpret_cast<uintptr_t>(rep);
+}
+
+SharedRow SharedRow::adopt(char* block, size_t length) noexcept {
+  static_assert(kAdoptedHeaderBytes == kHeaderBytes + sizeof(uint64_t), "adopted rows take the long form");
+  SharedRow row;
+  if (length == 0) {
+    std::free(block);
+    return row;
+  }
+  // Shrinking a block in place gives its spare pages back; when it cannot
+  // move the block stays as it is.
+  if (void* fitted = std::realloc(block, kAdoptedHeaderBytes + length)) block = static_cast<char*>(fitted);
+  Rep* rep = reinterpret_cast<Rep*>(block);
+  new (&rep->count) std::atomic<uint32_t>(1);
+  rep->size = kLongRow;
+  const uint64_t stored = length;
+  std::memcpy(payloadOf(block), &stored, sizeof stored);
+  row.word_ = reinterpret_cast<uintptr_t>(rep);
+  return row;
 }
 
 SharedRow::SharedRow(const SharedRow& other) noexcept : word_(other.word_) {
@@ -106,7 +131,10 @@ void SharedRow::release() noexcept {
     dropBlockHandles(blockOfWord(word_), 1);
   } else {
     Rep* rep = reinterpret_cast<Rep*>(word_);
-    if (rep->count.fetch_sub(1, std::memory_order_acq_rel) == 1) ::operator delete(rep);
+    if (rep->count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      rep->count.~atomic();
+      std::free(rep);
+    }
   }
   word_ = 0;
 }

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "text/platform.h"
+
 namespace {
 class Releaser {
  public:
@@ -46,6 +48,13 @@ class Releaser {
       hold.unlock();
       next.reset();
       hold.lock();
+      if (queue_.empty()) {
+        // The freed memory goes back to the system once the queue is done,
+        // before waiters hear of it.
+        hold.unlock();
+        releaseFreedMemory();
+        hold.lock();
+      }
       ++released_;
       changed_.notify_all();
     }

@@ -1,7 +1,8 @@
 // Destroys what takes long to destroy (the rows of a large table) on a
 // worker thread, so that closing a window or replacing a table does not
 // wait for it. The thread lives as long as the process; the end of the
-// process does not wait for it either.
+// process does not wait for it either. Once it has destroyed everything
+// handed over, it hands the freed memory back to the system.
 #pragma once
 
 #include <memory>

@@ -12,6 +12,7 @@
 
 #include "text/case_folding.h"
 #include "text/encoding.h"
+#include "text/platform.h"
 #include "text/text_helpers.h"
 #include "ui/app/preference_file_check.h"
 #include "ui/app/preferences.h"
@@ -63,6 +64,7 @@ bool mayStillExist(const std::string& path) {
 }  // namespace
 
 CsvApplication::CsvApplication() {
+  configureHeapRelease();
   // The stored theme colours what is built now; it becomes current only at start-up.
   const std::string startTheme = getPreference(appPreferences, "myTheme", "Bright");
   setUpTooltips(startTheme);

@@ -253,7 +253,6 @@ const std::vector<std::pair<const char*, std::function<void(CsvRowStore&)>>>& ed
       {"deleteColumns", [](CsvRowStore& s) { s.deleteColumns(1, 1); }},
       {"moveColumns", [](CsvRowStore& s) { s.moveColumns(0, 0, true); }},
       {"resize", [](CsvRowStore& s) { s.resize(9000, 4); }},
-      {"appendEmptyFields", [](CsvRowStore& s) { s.appendEmptyFields(4000, 4200, 2); }},
       {"importRows",
        [](CsvRowStore& s) {
          auto rows = s.exportRows();
