@@ -19,6 +19,8 @@ constexpr const char* kRecentMenu = "&File/&Open Recent";
 constexpr const char* kFontMenu = "&View/&Font";
 constexpr const char* kEnableUndoText = "&Enable Undo";
 
+bool menuRefreshRunning = false;
+
 // "&" and the file name, its own "&" doubled so that it shows as written.
 std::string recentFileLabel(const std::string& path) {
   std::string label = "&";
@@ -85,8 +87,11 @@ int CsvMenu::recentPosition(const void* data) const {
   return -1;
 }
 
+bool refreshingMenus() { return menuRefreshRunning; }
+
 void CsvApplication::updateMenuFor(int index) {
-  if (index < 0 || index >= kMaxWindows || !windows[index].menu()) return;
+  if (menuRefreshRunning || index < 0 || index >= kMaxWindows || !windows[index].menu()) return;
+  menuRefreshRunning = true;
   CsvMenu* bar = windows[index].menu();
   currentMenu = bar;
   int undoSwitch = bar->find_index("&Edit/&Disable Undo ...");
@@ -106,6 +111,7 @@ void CsvApplication::updateMenuFor(int index) {
   Fl::redraw();
   bar->show();
   Fl::redraw();
+  menuRefreshRunning = false;
 }
 
 void menuCB(Fl_Widget* widget, void* data) {

@@ -31,5 +31,10 @@ class CsvMenu : public Fl_Menu_Bar {
   int recentIndex[kRecentItemSlots];
 };
 
+// True while CsvApplication::updateMenuFor runs. Showing the bar again hands
+// the focus back to the window holding it, and that focus event is no window
+// becoming current: the refresh must not run again inside itself.
+bool refreshingMenus();
+
 // The callback of every item: runs the command of the picked item's text.
 void menuCB(Fl_Widget* widget, void* data);
