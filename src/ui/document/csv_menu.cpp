@@ -62,8 +62,12 @@ void CsvMenu::addFontItems(const std::string& storedFont) {
 }
 
 void CsvMenu::setRecentFiles(std::vector<std::string> paths) {
+  // Rebuilding moves items, and a menu's items can move under a pick held
+  // meanwhile (the toolkit shares one growing array among the bars).
+  if (paths == shownRecentFiles) return;
   const int submenu = find_index(kRecentMenu);
   if (submenu < 0) return;
+  shownRecentFiles = paths;
   clear_submenu(submenu);
   if (paths.empty()) {
     add("&File/&Open Recent/&(empty)", 0, nullptr, nullptr, FL_MENU_INACTIVE);
