@@ -277,3 +277,88 @@ TEST(MessageDialog, AFewLinesOfTextShowWithoutAScrollbar) {
     EXPECT_LE(height, 480) << "a long text scrolls in a window that fits the screen";
   }
 }
+
+namespace {
+
+// A key press routed as the toolkit does: the focus widget first, then its
+// parents, then the shortcut handling (where Escape closes a window).
+void routeKey(Fl_Window* dialog, int key, int state = 0) {
+  static char text[2];
+  text[0] = key == ' ' ? ' ' : '\0';
+  text[1] = '\0';
+  Fl::e_keysym = key;
+  Fl::e_state = state;
+  Fl::e_text = text;
+  Fl::e_length = text[0] ? 1 : 0;
+  Fl::handle(FL_KEYBOARD, dialog);
+}
+
+struct KeyStroke {
+  int key;
+  int state;
+};
+
+}  // namespace
+
+TEST(MessageDialog, KeysMoveAVisibleFocusAmongTheAnswersAndSpaceAnswers) {
+  // Guards against questions that only Enter (the first answer) and Escape
+  // could end: a keyboard user could not close an edited window unsaved.
+  const KeyStroke tab{FL_Tab, 0}, backTab{FL_Tab, FL_SHIFT}, left{FL_Left, 0}, right{FL_Right, 0};
+  const KeyStroke up{FL_Up, 0}, down{FL_Down, 0}, space{' ', 0}, enter{FL_Enter, 0}, escape{FL_Escape, 0};
+  const std::vector<std::string> yesNoCancel = {"Yes", "No", "Cancel"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> labels;
+    std::vector<KeyStroke> keys;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"Space answers with the first answer at first", yesNoCancel, {space}, 0},
+      {"Tab moves to the second answer", yesNoCancel, {tab, space}, 1},
+      {"Tab twice to the third", yesNoCancel, {tab, tab, space}, 2},
+      {"Tab goes round", yesNoCancel, {tab, tab, tab, space}, 0},
+      {"Shift+Tab goes back round", yesNoCancel, {backTab, space}, 2},
+      {"Left moves to the button on the left", yesNoCancel, {left, space}, 1},
+      {"Left stops at the leftmost", yesNoCancel, {left, left, left, space}, 2},
+      {"Right moves back to the right", yesNoCancel, {left, left, right, space}, 1},
+      {"Right stops at the rightmost", yesNoCancel, {right, space}, 0},
+      {"Down is the next answer", yesNoCancel, {down, space}, 1},
+      {"Up is the previous answer", yesNoCancel, {down, down, up, space}, 1},
+      {"Enter still gives the first answer", yesNoCancel, {tab, enter}, 0},
+      {"Escape still closes", yesNoCancel, {tab, escape}, -1},
+      {"No of a yes-no question", {"Yes", "No"}, {tab, space}, 1},
+  };
+  for (const Case& c : cases) {
+    int result = 99;
+    std::vector<bool> focusShown;
+    EXPECT_TRUE(answerModal([&] { result = messageDialog("Question", "<p>Text</p>", c.labels); },
+                            [&](Fl_Window* dialog) {
+                              for (const KeyStroke& press : c.keys) {
+                                auto* focused = dynamic_cast<My_Fl_Button*>(Fl::focus());
+                                focusShown.push_back(focused != nullptr && focused->window() == dialog &&
+                                                     focused->visible_focus());
+                                routeKey(dialog, press.key, press.state);
+                              }
+                              // Keys that answer nothing leave the dialog up: close it.
+                              if (dialog->shown()) closeBox(dialog);
+                            }))
+        << c.name;
+    EXPECT_EQ(result, c.expected) << c.name;
+    EXPECT_EQ(focusShown, std::vector<bool>(c.keys.size(), true)) << c.name << ": a button shows the focus";
+  }
+}
+
+TEST(MessageDialog, SpaceAnswersNothingWhileInputIsOff) {
+  ModelBusyScope busy;
+  int result = 99;
+  EXPECT_TRUE(answerModal(
+      [&] {
+        result = messageDialog("Busy", "text", {"Yes", "No"});
+      },
+      [](Fl_Window* dialog) {
+        routeKey(dialog, FL_Tab);
+        routeKey(dialog, ' ');
+        if (dialog->shown()) closeBox(dialog);
+      }));
+  EXPECT_EQ(result, -1);
+}
