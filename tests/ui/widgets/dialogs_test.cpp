@@ -8,6 +8,7 @@
 #include <FL/Fl_Help_View.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Scrollbar.H>
+#include <FL/x.H>
 
 #include <cstring>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "ui/app/csv_application.h"
 #include "ui/app/themes.h"
 #include "ui/support/dialog_widgets.h"
+#include "ui/support/document_test_support.h"
 #include "ui/support/modal_answer.h"
 #include "ui/widgets/widgets.h"
 
@@ -361,4 +363,63 @@ TEST(MessageDialog, SpaceAnswersNothingWhileInputIsOff) {
         if (dialog->shown()) closeBox(dialog);
       }));
   EXPECT_EQ(result, -1);
+}
+
+namespace {
+
+// The window that the window manager is asked to keep window above.
+Window transientOwner(Fl_Window* window) {
+  Window owner = 0;
+  if (!XGetTransientForHint(fl_display, fl_xid(window), &owner)) return 0;
+  return owner;
+}
+
+}  // namespace
+
+TEST(MessageDialog, StandsOverTheCurrentDocumentWindow) {
+  // Guards against a notice hidden behind the window it is about: the toolkit
+  // makes a dialog stand over the window shown last, and a window manager
+  // that raises the current window (after the file chooser, say) covered
+  // the modal notice, which then waited unseen.
+  OpenedWindows opened;
+  CsvWindow& older = opened.open();
+  CsvWindow& newer = opened.open();
+  struct Case {
+    const char* name;
+    CsvWindow* current;
+  };
+  const std::vector<Case> cases = {{"an older window", &older}, {"the window shown last", &newer}};
+  for (const Case& c : cases) {
+    app.setCurrentWindow(app.windowIndexOf(c.current->window));
+    Window owner = 0;
+    EXPECT_TRUE(answerModal([] { messageDialog("", "Maximum number of windows already open.", {"Okay"}); },
+                            [&](Fl_Window* dialog) {
+                              owner = transientOwner(dialog);
+                              pressEnter(dialog);
+                            }))
+        << c.name;
+    EXPECT_EQ(owner, fl_xid(c.current->window)) << c.name;
+  }
+}
+
+TEST(MessageDialog, AMessageFromADialogStandsOverThatDialog) {
+  OpenedWindows opened;
+  CsvWindow& record = opened.open();
+  app.setCurrentWindow(app.windowIndexOf(record.window));
+  Window owner = 0;
+  Window outer = 0;
+  EXPECT_TRUE(answerModal(
+      [] {
+        messageDialog("Confirmation", "Save?", {"Yes", "No"});
+      },
+      [&](Fl_Window* question) {
+        outer = fl_xid(question);
+        answerModal([] { messageDialog("", "Could not save file!", {"Okay"}); },
+                    [&](Fl_Window* notice) {
+                      owner = transientOwner(notice);
+                      pressEnter(notice);
+                    });
+        pressEnter(question);
+      }));
+  EXPECT_EQ(owner, outer);
 }
