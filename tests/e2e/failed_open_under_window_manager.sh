@@ -10,17 +10,14 @@ source "$(dirname "$0")/support/common.bash"
 source "$(dirname "$0")/support/window_manager.bash"
 start_window_manager
 
-home="$scratch/home"
-prefs="$home/.fltk/org.quillset/quillset.prefs"
-mkdir -p "$(dirname "$prefs")"
 r2="$scratch/r2.csv"
 b2="$scratch/b2.csv"
 other="$scratch/other.csv"
 printf 'a,b\n1,2\n' >"$r2"
 printf 'c,d\n3,4\n' >"$b2"
 printf 'e,f\n5,6\n' >"$other"
-printf '; FLTK preferences file format 1.0\n; vendor: org.quillset\n; application: quillset\n\n[.]\n\nrecent_file_0:%s\nrecent_file_1:%s\n' \
-  "$r2" "$b2" >"$prefs"
+home="$scratch/home"
+write_recent_files "$home/.fltk/org.quillset/quillset.prefs" "$r2" "$b2"
 shot="$scratch/shot.png"
 
 fail_context() {

@@ -11,13 +11,10 @@ source "$(dirname "$0")/support/common.bash"
 source "$(dirname "$0")/support/window_manager.bash"
 start_window_manager
 
-home="$scratch/home"
-prefs="$home/.fltk/org.quillset/quillset.prefs"
-mkdir -p "$(dirname "$prefs")"
 file="$scratch/sales.csv"
 printf 'region,amount\nnorth,12\nsouth,7\n' >"$file"
-printf '; FLTK preferences file format 1.0\n; vendor: org.quillset\n; application: quillset\n\n[.]\n\nrecent_file_0:%s\n' \
-  "$file" >"$prefs"
+home="$scratch/home"
+write_recent_files "$home/.fltk/org.quillset/quillset.prefs" "$file"
 
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended (see its standard error above)"; }
 fail_context() {

@@ -36,6 +36,19 @@ start_window_manager() {
   wait_for wm_managing || fail "openbox did not start: $(cat "$wm_scratch/openbox.log")"
 }
 
+# Writes the main preference file $1 of a HOME of the script's own with the
+# recent files $2...: "recent_file_0" the first.
+write_recent_files() {
+  local prefs=$1 n=0 path
+  shift
+  mkdir -p "$(dirname "$prefs")"
+  printf '; FLTK preferences file format 1.0\n; vendor: org.quillset\n; application: quillset\n\n[.]\n\n' >"$prefs"
+  for path in "$@"; do
+    echo "recent_file_$n:$path" >>"$prefs"
+    n=$((n + 1))
+  done
+}
+
 # The title of the window that has the focus ("" for an untitled one).
 active_title() { xdotool getactivewindow getwindowname 2>/dev/null; }
 active_title_is() { [[ $(active_title) == "$1" ]]; }
