@@ -20,6 +20,8 @@ constexpr const char* kRecentMenu = "&File/&Open Recent";
 constexpr const char* kFontMenu = "&View/&Font";
 constexpr const char* kEnableUndoText = "&Enable Undo";
 
+bool menuRefreshRunning = false;
+
 // "&" and the file name, its own "&" doubled so that it shows as written.
 std::string recentFileLabel(const std::string& path) {
   std::string label = "&";
@@ -61,8 +63,12 @@ void CsvMenu::addFontItems(const std::string& storedFont) {
 }
 
 void CsvMenu::setRecentFiles(std::vector<std::string> paths) {
+  // Rebuilding moves items, and a menu's items can move under a pick held
+  // meanwhile (the toolkit shares one growing array among the bars).
+  if (paths == shownRecentFiles) return;
   const int submenu = find_index(kRecentMenu);
   if (submenu < 0) return;
+  shownRecentFiles = paths;
   clear_submenu(submenu);
   if (paths.empty()) {
     add("&File/&Open Recent/&(empty)", 0, nullptr, nullptr, FL_MENU_INACTIVE);
@@ -86,8 +92,11 @@ int CsvMenu::recentPosition(const void* data) const {
   return -1;
 }
 
+bool refreshingMenus() { return menuRefreshRunning; }
+
 void CsvApplication::updateMenuFor(int index) {
-  if (index < 0 || index >= kMaxWindows || !windows[index].menu()) return;
+  if (menuRefreshRunning || index < 0 || index >= kMaxWindows || !windows[index].menu()) return;
+  menuRefreshRunning = true;
   CsvMenu* bar = windows[index].menu();
   currentMenu = bar;
   int undoSwitch = bar->find_index("&Edit/&Disable Undo ...");
@@ -107,6 +116,7 @@ void CsvApplication::updateMenuFor(int index) {
   Fl::redraw();
   bar->show();
   Fl::redraw();
+  menuRefreshRunning = false;
 }
 
 void menuCB(Fl_Widget* widget, void* data) {

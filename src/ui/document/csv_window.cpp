@@ -36,7 +36,9 @@ int My_Fl_Double_Window::handle(int event) {
   const bool inputOff = (grid && !grid->inputEnabled()) || modelIsBusy();
   if (inputOff && !isToolkitEvent(event)) return 1;
   // A click makes the window current too: without a window manager it never gets the focus event.
-  const bool becomesCurrent = event == FL_FOCUS || (event == FL_PUSH && index != app.currentWindowIndex());
+  // The focus that a menu refresh hands back is no window becoming current.
+  const bool becomesCurrent =
+      (event == FL_FOCUS && !refreshingMenus()) || (event == FL_PUSH && index != app.currentWindowIndex());
   if (becomesCurrent && index >= 0) {
     app.setCurrentWindow(index);
     app.updateMenuFor(index);

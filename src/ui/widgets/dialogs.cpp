@@ -23,17 +23,75 @@ intptr_t callbackValue(void* data) { return reinterpret_cast<intptr_t>(data); }
 
 My_Fl_Small_Window* dialogOf(Fl_Widget* widget) { return dynamic_cast<My_Fl_Small_Window*>(widget->window()); }
 
-void addAnswerButtons(const std::vector<std::string>& labels, int count, int buttonWidth, int height, int* slots) {
+// An answer of a message. Its own key (Space, when it holds the focus)
+// reaches it before its window, so it refuses keys itself while input is off.
+class AnswerButton : public My_Fl_Button {
+ public:
+  using My_Fl_Button::My_Fl_Button;
+  int handle(int event) override {
+    if (event == FL_KEYBOARD && !currentInputEnabled()) return 0;
+    return My_Fl_Button::handle(event);
+  }
+};
+
+// The message window. In a question, Tab and the arrow keys move a visible
+// focus among the answers and Space answers with the focused one, so that
+// every answer can be given from the keyboard; Enter and Escape keep their
+// meaning (the first answer, closing).
+class MessageWindow : public My_Fl_Small_Window {
+ public:
+  using My_Fl_Small_Window::My_Fl_Small_Window;
+  int handle(int event) override {
+    if (event == FL_KEYDOWN && currentInputEnabled() && moveFocus()) return 1;
+    return My_Fl_Small_Window::handle(event);
+  }
+  std::vector<AnswerButton*> answers;  // by answer index: right to left on the screen
+
+ private:
+  bool moveFocus();
+};
+
+bool MessageWindow::moveFocus() {
+  const int count = static_cast<int>(answers.size());
+  if (count < 2 || Fl::event_state(FL_CTRL | FL_ALT | FL_META)) return false;
+  const int at =
+      std::max(0, static_cast<int>(std::find(answers.begin(), answers.end(), Fl::focus()) - answers.begin()) % count);
+  int next = at;
+  switch (Fl::event_key()) {
+    case FL_Tab:
+      next = (at + (Fl::event_state(FL_SHIFT) ? count - 1 : 1)) % count;
+      break;
+    case FL_Left:  // the later answers stand further left
+    case FL_Down:
+      next = std::min(at + 1, count - 1);
+      break;
+    case FL_Right:
+    case FL_Up:
+      next = std::max(at - 1, 0);
+      break;
+    default:
+      return false;
+  }
+  answers[next]->take_focus();
+  return true;
+}
+
+void addAnswerButtons(MessageWindow& window, const std::vector<std::string>& labels, int count, int buttonWidth,
+                      int height, int* slots) {
   const ButtonStyle ordinary = createButtonStyle(kOrdinaryButton);
   const ButtonStyle highlighted = createButtonStyle(kHighlightedButton);
   for (int i = 0; i < count; ++i) {
     // The first answer stands on the right, the third at the far left.
     const int x = i == 2 ? 80 : 380 - (buttonWidth + 20) * i;
-    auto* button = new My_Fl_Button(x, height - 50, buttonWidth, 24);
+    auto* button = new AnswerButton(x, height - 50, buttonWidth, 24);
     button->copy_label(labels[i].c_str());
     button->setStyle(i == 0 ? highlighted : ordinary);
+    // The focus frame is drawn in the contrast of the widget's colour.
+    button->color(button->style().background);
     button->callback(messageDialogButtonCB, &slots[i]);
-    button->clear_visible_focus();
+    // A notice has one answer, which Enter gives: only questions show a focus.
+    if (count < 2) button->clear_visible_focus();
+    window.answers.push_back(button);
   }
 }
 
@@ -78,7 +136,7 @@ int messageDialog(std::string title, std::string html, std::vector<std::string> 
   // Declared before the window so that it outlives the box showing it.
   std::unique_ptr<Fl_Image> icon(scaledPixmap(count > 1 ? kQuestionIconXpm : kExclamationIconXpm, kMessageIconSize));
 
-  auto window = std::make_unique<My_Fl_Small_Window>(500, height);
+  auto window = std::make_unique<MessageWindow>(500, height);
   window->copy_label(title.c_str());
   window->color(themeColor(theme, "win_bg"));
   window->callback(messageDialogWindowCB, nullptr);
@@ -101,9 +159,10 @@ int messageDialog(std::string title, std::string html, std::vector<std::string> 
     view->size(400, fitted - 80);
   }
 
-  addAnswerButtons(labels, count, buttonWidth, fitted, slots);
+  addAnswerButtons(*window, labels, count, buttonWidth, fitted, slots);
   window->end();
-  runModalWindow(*window);
+  // The first answer holds the focus, as Enter gives it.
+  runModalWindow(*window, count > 1 ? window->answers.front() : nullptr);
 
   int result = window->result;
   if (result == kEnterData) {

@@ -191,3 +191,37 @@ TEST(RecentFiles, EveryWindowShowsTheListThatItsItemsOpen) {
   EXPECT_NE(recordShowing(older), nullptr) << "the item opens the file it names";
   EXPECT_TRUE(dialogs.seen.empty());
 }
+
+TEST(RecentFiles, AFocusEventDuringAPickOpensTheItemPicked) {
+  // Guards against the wrong command: under a window manager the focus
+  // comes back to the window when the menu lets go of the keyboard, before
+  // the menu runs the item it holds. The refresh on that focus rebuilt the
+  // recent items, the held item pointed elsewhere, and "Close" ran instead:
+  // the window holding a document went, and no notice came.
+  RecentFilesGuard guard;
+  ScratchFolder folder;
+  const std::string r2 = folder.file("r2.csv");
+  const std::string b2 = folder.file("b2.csv");
+  writeWholeFile(r2, "1,2\n3,4\n");
+  writeWholeFile(b2, "5,6\n7,8\n");
+  TestWindows opened;
+  CsvWindow& first = windowShowing(opened, r2);
+  CsvWindow& second = windowShowing(opened, b2);
+  ASSERT_EQ(recordShowing(r2), &first);
+  ASSERT_EQ(recordShowing(b2), &second);
+  ASSERT_EQ(app.currentWindowIndex(), opened.indexOf(second));
+  const std::vector<const Fl_Menu_Item*> items = recentItems(second.menu());
+  ASSERT_EQ(items.size(), 2u);
+  ASSERT_STREQ(items[1]->label(), "&r2.csv");
+  const int inUse = recordsInUse();
+
+  ScriptedDialogs dialogs({press("Okay")});
+  second.window->handle(FL_FOCUS);
+  second.menu()->picked(items[1]);
+  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"File is already open!"});
+  EXPECT_TRUE(dialogs.allAnswered());
+  EXPECT_EQ(recordShowing(b2), &second) << "the window holding a document stays";
+  EXPECT_EQ(recordShowing(r2), &first);
+  EXPECT_EQ(recordsInUse(), inUse) << "the window made for the open went again, and only it";
+  EXPECT_EQ(app.currentWindowIndex(), opened.indexOf(second));
+}

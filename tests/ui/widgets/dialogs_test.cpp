@@ -8,6 +8,7 @@
 #include <FL/Fl_Help_View.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Scrollbar.H>
+#include <FL/x.H>
 
 #include <cstring>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "ui/app/csv_application.h"
 #include "ui/app/themes.h"
 #include "ui/support/dialog_widgets.h"
+#include "ui/support/document_test_support.h"
 #include "ui/support/modal_answer.h"
 #include "ui/widgets/widgets.h"
 
@@ -276,4 +278,148 @@ TEST(MessageDialog, AFewLinesOfTextShowWithoutAScrollbar) {
     EXPECT_EQ(buttonTop, height - 50);
     EXPECT_LE(height, 480) << "a long text scrolls in a window that fits the screen";
   }
+}
+
+namespace {
+
+// A key press routed as the toolkit does: the focus widget first, then its
+// parents, then the shortcut handling (where Escape closes a window).
+void routeKey(Fl_Window* dialog, int key, int state = 0) {
+  static char text[2];
+  text[0] = key == ' ' ? ' ' : '\0';
+  text[1] = '\0';
+  Fl::e_keysym = key;
+  Fl::e_state = state;
+  Fl::e_text = text;
+  Fl::e_length = text[0] ? 1 : 0;
+  Fl::handle(FL_KEYBOARD, dialog);
+}
+
+struct KeyStroke {
+  int key;
+  int state;
+};
+
+}  // namespace
+
+TEST(MessageDialog, KeysMoveAVisibleFocusAmongTheAnswersAndSpaceAnswers) {
+  // Guards against questions that only Enter (the first answer) and Escape
+  // could end: a keyboard user could not close an edited window unsaved.
+  const KeyStroke tab{FL_Tab, 0}, backTab{FL_Tab, FL_SHIFT}, left{FL_Left, 0}, right{FL_Right, 0};
+  const KeyStroke up{FL_Up, 0}, down{FL_Down, 0}, space{' ', 0}, enter{FL_Enter, 0}, escape{FL_Escape, 0};
+  const std::vector<std::string> yesNoCancel = {"Yes", "No", "Cancel"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> labels;
+    std::vector<KeyStroke> keys;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"Space answers with the first answer at first", yesNoCancel, {space}, 0},
+      {"Tab moves to the second answer", yesNoCancel, {tab, space}, 1},
+      {"Tab twice to the third", yesNoCancel, {tab, tab, space}, 2},
+      {"Tab goes round", yesNoCancel, {tab, tab, tab, space}, 0},
+      {"Shift+Tab goes back round", yesNoCancel, {backTab, space}, 2},
+      {"Left moves to the button on the left", yesNoCancel, {left, space}, 1},
+      {"Left stops at the leftmost", yesNoCancel, {left, left, left, space}, 2},
+      {"Right moves back to the right", yesNoCancel, {left, left, right, space}, 1},
+      {"Right stops at the rightmost", yesNoCancel, {right, space}, 0},
+      {"Down is the next answer", yesNoCancel, {down, space}, 1},
+      {"Up is the previous answer", yesNoCancel, {down, down, up, space}, 1},
+      {"Enter still gives the first answer", yesNoCancel, {tab, enter}, 0},
+      {"Escape still closes", yesNoCancel, {tab, escape}, -1},
+      {"No of a yes-no question", {"Yes", "No"}, {tab, space}, 1},
+  };
+  for (const Case& c : cases) {
+    int result = 99;
+    std::vector<bool> focusShown;
+    EXPECT_TRUE(answerModal([&] { result = messageDialog("Question", "<p>Text</p>", c.labels); },
+                            [&](Fl_Window* dialog) {
+                              for (const KeyStroke& press : c.keys) {
+                                auto* focused = dynamic_cast<My_Fl_Button*>(Fl::focus());
+                                focusShown.push_back(focused != nullptr && focused->window() == dialog &&
+                                                     focused->visible_focus());
+                                routeKey(dialog, press.key, press.state);
+                              }
+                              // Keys that answer nothing leave the dialog up: close it.
+                              if (dialog->shown()) closeBox(dialog);
+                            }))
+        << c.name;
+    EXPECT_EQ(result, c.expected) << c.name;
+    EXPECT_EQ(focusShown, std::vector<bool>(c.keys.size(), true)) << c.name << ": a button shows the focus";
+  }
+}
+
+TEST(MessageDialog, SpaceAnswersNothingWhileInputIsOff) {
+  ModelBusyScope busy;
+  int result = 99;
+  EXPECT_TRUE(answerModal(
+      [&] {
+        result = messageDialog("Busy", "text", {"Yes", "No"});
+      },
+      [](Fl_Window* dialog) {
+        routeKey(dialog, FL_Tab);
+        routeKey(dialog, ' ');
+        if (dialog->shown()) closeBox(dialog);
+      }));
+  EXPECT_EQ(result, -1);
+}
+
+namespace {
+
+// The window that the window manager is asked to keep window above.
+Window transientOwner(Fl_Window* window) {
+  Window owner = 0;
+  if (!XGetTransientForHint(fl_display, fl_xid(window), &owner)) return 0;
+  return owner;
+}
+
+}  // namespace
+
+TEST(MessageDialog, StandsOverTheCurrentDocumentWindow) {
+  // Guards against a notice hidden behind the window it is about: the toolkit
+  // makes a dialog stand over the window shown last, and a window manager
+  // that raises the current window (after the file chooser, say) covered
+  // the modal notice, which then waited unseen.
+  OpenedWindows opened;
+  CsvWindow& older = opened.open();
+  CsvWindow& newer = opened.open();
+  struct Case {
+    const char* name;
+    CsvWindow* current;
+  };
+  const std::vector<Case> cases = {{"an older window", &older}, {"the window shown last", &newer}};
+  for (const Case& c : cases) {
+    app.setCurrentWindow(app.windowIndexOf(c.current->window));
+    Window owner = 0;
+    EXPECT_TRUE(answerModal([] { messageDialog("", "Maximum number of windows already open.", {"Okay"}); },
+                            [&](Fl_Window* dialog) {
+                              owner = transientOwner(dialog);
+                              pressEnter(dialog);
+                            }))
+        << c.name;
+    EXPECT_EQ(owner, fl_xid(c.current->window)) << c.name;
+  }
+}
+
+TEST(MessageDialog, AMessageFromADialogStandsOverThatDialog) {
+  OpenedWindows opened;
+  CsvWindow& record = opened.open();
+  app.setCurrentWindow(app.windowIndexOf(record.window));
+  Window owner = 0;
+  Window outer = 0;
+  EXPECT_TRUE(answerModal(
+      [] {
+        messageDialog("Confirmation", "Save?", {"Yes", "No"});
+      },
+      [&](Fl_Window* question) {
+        outer = fl_xid(question);
+        answerModal([] { messageDialog("", "Could not save file!", {"Okay"}); },
+                    [&](Fl_Window* notice) {
+                      owner = transientOwner(notice);
+                      pressEnter(notice);
+                    });
+        pressEnter(question);
+      }));
+  EXPECT_EQ(owner, outer);
 }
