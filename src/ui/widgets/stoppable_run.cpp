@@ -1,5 +1,6 @@
 #include "ui/widgets/stoppable_run.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
 #include <optional>
@@ -11,6 +12,7 @@ namespace {
 
 bool runActive = false;
 std::optional<ScriptStopScope> stopScope;
+Fl_Event_Dispatch outerDispatch = nullptr;  // the one set before the run, if any
 
 bool isKey(int event) { return event == FL_KEYDOWN || event == FL_KEYUP || event == FL_SHORTCUT; }
 
@@ -61,7 +63,7 @@ int dispatchDuringRun(int event, Fl_Window* window) {
     return 1;
   }
   if (isOtherInput(event)) return 1;
-  return Fl::handle_(event, window);
+  return outerDispatch ? outerDispatch(event, window) : Fl::handle_(event, window);
 }
 
 void letEventsRun() { Fl::check(); }
@@ -72,7 +74,7 @@ StoppableRun::StoppableRun() : outermost_(!runActive) {
   if (!outermost_) return;
   runActive = true;
   stopScope.emplace(letEventsRun);
-  previousDispatch_ = Fl::event_dispatch();
+  outerDispatch = Fl::event_dispatch();
   Fl::event_dispatch(dispatchDuringRun);
   if (app.processingStopButton != nullptr) {
     app.processingStopButton->show();
@@ -83,7 +85,8 @@ StoppableRun::StoppableRun() : outermost_(!runActive) {
 StoppableRun::~StoppableRun() {
   if (!outermost_) return;
   if (app.processingStopButton != nullptr) app.processingStopButton->hide();
-  Fl::event_dispatch(previousDispatch_);
+  Fl::event_dispatch(outerDispatch);
+  outerDispatch = nullptr;
   stopScope.reset();
   runActive = false;
 }

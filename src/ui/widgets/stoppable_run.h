@@ -2,8 +2,6 @@
 // the interface.
 #pragma once
 
-#include <FL/Fl.H>
-
 #include "macro/script_stop.h"
 
 // While one lives, the user can stop the running script: Escape in any
@@ -25,5 +23,4 @@ class StoppableRun {
 
  private:
   bool outermost_;
-  Fl_Event_Dispatch previousDispatch_ = nullptr;
 };
