@@ -8,26 +8,10 @@
 set -euo pipefail
 source "$(dirname "$0")/support/common.bash"
 
-home="$scratch/home"
-macros="$home/.fltk/org.quillset/macros.prefs"
-data="$scratch/files/data.csv"
-mkdir -p "$home/.fltk/org.quillset" "$home/.local/share" "$scratch/files"
-printf '1,alpha\n2,beta\n' >"$data"
-printf '; FLTK preferences file format 1.0\n; vendor: org.quillset\n; application: macros\n\n[.]\n\nendless:setCell(0, 0, 9); while (true) {}\n' >"$macros"
+home_with_macros_and_data $'1,alpha\n2,beta\n' $'endless:setCell(0, 0, 9); while (true) {}\n'
+fail_context() { cat "$scratch/stderr.txt"; }
 
-fail_context() {
-  [[ -f "$scratch/stderr.txt" ]] && { echo "--- stderr:"; cat "$scratch/stderr.txt"; }
-}
-
-HOME="$home" USERPROFILE= "$program" 2>"$scratch/stderr.txt" &
-pid=$!
-window=$(window_titled '^Empty [0-9]+$')
-open_through_chooser "$data"
-
-xdotool mousemove --window "$window" 400 300 click 1
-xdotool key ctrl+e
-macro=$(window_titled '^Macro$')
-xdotool windowfocus --sync "$macro"
+start_with_data_and_macro_window
 # "Execute" at (588, 282), 100 x 24.
 xdotool mousemove --window "$macro" 638 294 click 1
 wait_for title_shown '^data\.csv \*$' || fail "the macro did not start"
