@@ -32,7 +32,7 @@ TEST(MacroStop, AnEndlessMacroIsStoppedAndTheTableRestored) {
        "println('before'); setCell(0, 0, 'changed'); while (true) {}"},
       {"endless tail recursion", StopBy::kEscape, 3,
        "println('before'); setCell(0, 0, 'changed'); function f() { return f(); } f();"},
-      {"flags and the header row come back", StopBy::kEscape, 3,
+      {"flags come back; the script catches the stop", StopBy::kEscape, 3,
        "println('before'); flagRow(2); setCell(1, 1, 'y'); for (;;) { try { while (true) {} } catch (e) {} }"},
   };
   for (const Case& c : cases) {
