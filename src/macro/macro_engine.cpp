@@ -8,6 +8,7 @@
 
 #include "macro/engine_text.h"
 #include "macro/script_regex.h"
+#include "macro/script_stop.h"
 #include "table/csv_table.h"
 #include "table/model_hooks.h"
 
@@ -67,6 +68,7 @@ MacroResult MacroEngine::run(CsvTable* table, MacroBounds bounds, std::string sc
   running_ = false;
   MacroResult result;
   if (failed) {
+    const bool stopped = scriptStopRequested();
     duk_size_t length = 0;
     const char* bytes = duk_safe_to_lstring(context_, -1, &length);
     try {
@@ -74,6 +76,7 @@ MacroResult MacroEngine::run(CsvTable* table, MacroBounds bounds, std::string sc
     } catch (...) {
       result = failure("Error: out of memory.");
     }
+    result.stopped = stopped;
   } else {
     result.status = state_.tableChanged ? 1 : 0;
   }

@@ -24,8 +24,9 @@ struct MacroBounds {
 };
 
 struct MacroResult {
-  std::string message;  // the engine's error text (UTF-8); empty on success
-  int status = 0;       // -1 the script failed; 1 it succeeded and called setCell; 0 it succeeded without
+  std::string message;   // the engine's error text (UTF-8); empty on success
+  int status = 0;        // -1 the script failed; 1 it succeeded and called setCell; 0 it succeeded without
+  bool stopped = false;  // it failed because a stop was requested (script_stop.h)
 };
 
 class MacroEngine {
@@ -45,7 +46,8 @@ class MacroEngine {
   // first line is line 2 of the engine's error texts. println writes through
   // output (nothing when it is empty). Cells a failing script wrote stay
   // written. A run started while another runs fails at once. The model is
-  // busy meanwhile (modelIsBusy).
+  // busy meanwhile (modelIsBusy). A run ends early, as a failure with
+  // stopped set, when a stop is requested (script_stop.h).
   MacroResult run(CsvTable* table, MacroBounds bounds, std::string script, MacroOutput output);
 
   // What __storeInts and __storeStrings (__println) stored last; no run

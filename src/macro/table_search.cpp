@@ -8,6 +8,7 @@
 #include "macro/cell_matcher.h"
 #include "macro/plain_replace.h"
 #include "macro/script_regex.h"
+#include "macro/script_stop.h"
 #include "macro/search_walk.h"
 #include "table/csv_table.h"
 #include "table/model_hooks.h"
@@ -15,6 +16,7 @@
 
 namespace {
 const char kOutOfMemory[] = "Error: out of memory.";
+const char kSearchStopped[] = "Search stopped.";
 constexpr int64_t kCellsPerProgressReport = 5000;
 constexpr int kRowsPerClockCheck = 1024;
 constexpr auto kEventPassInterval = std::chrono::milliseconds(100);
@@ -34,6 +36,7 @@ class LapScan {
     const int rows = cells_.rowCount();
     const int lastInTable = std::min(stretch.lastRow, rows - 1);
     for (int row = firstRow; row <= lastInTable; ++row) {
+      if (scriptStopRequested()) return false;
       if (searchRow(row, left, stretch.right, hit)) return true;
       if (matcher_.failed()) return false;
     }
@@ -78,6 +81,12 @@ class LapScan {
   int rowsSinceClockCheck_ = 0;
   std::chrono::steady_clock::time_point lastEventPass_;
 };
+
+// A search that a stop request ended says so, whatever failed on the way
+// (the engine reports a stopped expression as an execution timeout).
+void markIfStopped(std::string& error) {
+  if (scriptStopRequested()) error = kSearchStopped;
+}
 
 // The part of area inside the table; only there can cells and flags change.
 SearchArea clippedToTable(const SearchArea& area, const CsvTable& table) {
@@ -125,6 +134,7 @@ int replaceIn(std::string_view text, const std::string& search, const std::strin
   const int count = script->replace(text, replacement, out);
   if (count >= 0) return count;
   error = script->error();
+  markIfStopped(error);
   return 0;
 }
 }  // namespace
@@ -141,10 +151,12 @@ FindResult CsvTable::findNext(const std::string& pattern, int startRow, int star
       ModelBusyScope busy;
       LapScan scan(cells, matcher);
       for (const LapStretch& stretch : lapStretches(area, firstLapCell(area, startRow, startCol))) {
-        if (scan.search(stretch, hit) || matcher.failed()) break;
+        if (scan.search(stretch, hit) || matcher.failed() || scriptStopRequested()) break;
       }
     }
-    if (matcher.failed()) {
+    if (scriptStopRequested()) {
+      result.error = kSearchStopped;
+    } else if (matcher.failed()) {
       result.error = matcher.error();
     } else if (hit.row >= 0) {
       result.row = hit.row;
@@ -161,7 +173,10 @@ bool CsvTable::cellMatches(const std::string& pattern, int row, int col, bool ca
   try {
     CellMatcher matcher(pattern, caseSensitive, regex);
     const bool matched = matcher.matches(cells, row, col);
-    if (error) *error = matcher.error();
+    if (error) {
+      *error = matcher.error();
+      if (matcher.failed()) markIfStopped(*error);
+    }
     return matched && !matcher.failed();
   } catch (const std::bad_alloc&) {
     if (error) *error = kOutOfMemory;
@@ -223,6 +238,7 @@ AreaSearchResult passRowByRow(const CsvTable& table, const SearchArea& area, con
     CellMatcher matcher(pattern, caseSensitive, regex);
     if (matcher.failed()) {
       result.error = matcher.error();
+      markIfStopped(result.error);
       return result;
     }
     const SearchArea cellsArea = clippedToTable(area, table);
@@ -231,7 +247,10 @@ AreaSearchResult passRowByRow(const CsvTable& table, const SearchArea& area, con
     const int width = cellsArea.right - cellsArea.left + 1;
     ModelBusyScope busy;
     for (int row = cellsArea.top; row <= cellsArea.bottom; ++row) {
-      if (!rowStep(row, cellsArea, matcher, result)) return result;
+      if (scriptStopRequested() || !rowStep(row, cellsArea, matcher, result)) {
+        markIfStopped(result.error);
+        return result;
+      }
       report.cellsDone(result, width);
     }
   } catch (const std::bad_alloc&) {

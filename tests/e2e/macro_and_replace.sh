@@ -9,13 +9,8 @@
 set -euo pipefail
 source "$(dirname "$0")/support/common.bash"
 
-home="$scratch/home"
-macros="$home/.fltk/org.quillset/macros.prefs"
-data="$scratch/files/data.csv"
-mkdir -p "$home/.fltk/org.quillset" "$home/.local/share" "$scratch/files"
-printf '1,alpha\n2,beta\n3,gamma\n' >"$data"
 # "[x]" followed by another entry stopped the start before any window showed.
-printf '; FLTK preferences file format 1.0\n; vendor: org.quillset\n; application: macros\n\n[.]\n\n[x]:println(1);\nkept:println(2);\n' >"$macros"
+home_with_macros_and_data $'1,alpha\n2,beta\n3,gamma\n' $'[x]:println(1);\nkept:println(2);\n'
 
 fail_context() {
   [[ -f "$data" ]] && { echo "--- $data:"; cat "$data"; }
@@ -32,17 +27,8 @@ save() {
 }
 file_is() { [[ $(cat "$data") == "$1" ]]; }
 
-HOME="$home" USERPROFILE= "$program" 2>"$scratch/stderr.txt" &
-pid=$!
-window=$(window_titled '^Empty [0-9]+$')
-
-open_through_chooser "$data"
-
-# Macro > Execute Macro; "+" stands at the left of the toolbar under the list.
-xdotool mousemove --window "$window" 400 300 click 1
-xdotool key ctrl+e
-macro=$(window_titled '^Macro$')
-xdotool windowfocus --sync "$macro"
+start_with_data_and_macro_window
+# "+" stands at the left of the toolbar under the list.
 xdotool mousemove --window "$macro" 19 285 click 1
 name=$(window_titled '^Enter Macro Name$')
 xdotool windowfocus --sync "$name"

@@ -125,6 +125,7 @@ void CsvApplication::buildProcessingWindow() {
   processingLabel = new Fl_Button(10, 10, 380, 100, "Please stand by while I'm working ...");
   processingLabel->box(FL_NO_BOX);
   processingLabel->clear_visible_focus();
+  buildProcessingStopButton();
   processingWindow->end();
   processingWindow->hide();
 }

@@ -188,7 +188,8 @@ class CsvApplication {
   bool updatesAllowed = false;
   My_Fl_Small_Window* processingWindow = nullptr;
   Fl_Button* processingLabel = nullptr;
-  int editCellWidth = 0;  // 0 means 600 x 450
+  My_Fl_Button* processingStopButton = nullptr;  // shown while a script may be stopped
+  int editCellWidth = 0;                         // 0 means 600 x 450
   int editCellHeight = 0;
   std::string lastSplitSeparator;
   std::string lastMergeGlue;
@@ -209,6 +210,7 @@ class CsvApplication {
   void buildFindWindow(const std::string& startTheme);  // src/ui/data/find_window.cpp
   void buildSortWindow();
   void buildProcessingWindow();
+  void buildProcessingStopButton();  // processing_window.cpp
   void readRecentFiles();
 };
 

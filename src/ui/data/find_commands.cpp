@@ -14,11 +14,14 @@
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
 #include "ui/document/document_command.h"
+#include "ui/edit/table_before_run.h"
+#include "ui/widgets/stoppable_run.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
 
 constexpr const char* kNoMatch = "No match found.";
+constexpr const char* kSearchStopped = "Search stopped.";
 
 struct SearchRequest {
   std::string pattern;
@@ -78,9 +81,17 @@ void findNextIn(CsvWindow& record) {
   const SearchArea area = searchAreaOf(record);
   const auto [startRow, startCol] = searchStartOf(record);
   FindResult hit;
+  bool stopped = false;
   {
     LongOperation operation(record, "Searching ...");
+    StoppableRun stoppable;
     hit = record.table->findNext(request.pattern, startRow, startCol, area, request.caseSensitive, request.regex);
+    stopped = stoppable.stopRequested();
+  }
+  // A stopped search leaves everything as it was, the last hit included.
+  if (stopped) {
+    setFindStatus(kSearchStopped);
+    return;
   }
   record.setLastMatch(hit.column, hit.row);
   std::string status;
@@ -121,6 +132,8 @@ void matchAllIn(CsvWindow& record, int kind) {
   AreaSearchResult result;
   {
     LongOperation operation(record, kMatchAllKinds[kind].bracket);
+    TableBeforeRun tableBefore(record);
+    StoppableRun stoppable;
     setFindStatus(kMatchAllKinds[kind].start);
     if (kind == 0) {
       record.pushTableUndo("Replace All");
@@ -132,6 +145,11 @@ void matchAllIn(CsvWindow& record, int kind) {
                                              request.regex, findProgressCB, nullptr)
                        : table.flagMatchingRows(area, request.pattern, request.caseSensitive, request.regex, kind == 1,
                                                 findProgressCB, nullptr);
+    if (stoppable.stopRequested()) {
+      tableBefore.restore();
+      result.changed = 0;
+      result.error = kSearchStopped;
+    }
   }
   if (result.changed > 0) {
     if (kind == 0) record.setHasContent(true);
@@ -163,10 +181,17 @@ int replaceOne() {
   int count = 0;
   {
     LongOperation operation(*record, "Replacing ...");
+    TableBeforeRun tableBefore(*record);
+    StoppableRun stoppable;
     record->pushTableUndo("Replace");
     record->setModified(true);
     count = record->table->replaceInCell(row, col, request.pattern, request.replacement, request.caseSensitive,
                                          request.regex, &error);
+    if (stoppable.stopRequested()) {
+      tableBefore.restore();
+      count = 0;
+      error = kSearchStopped;
+    }
   }
   if (count > 0) {
     record->setHasContent(true);

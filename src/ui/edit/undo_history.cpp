@@ -33,21 +33,23 @@ void CsvWindow::pushCellUndo(const std::string& previousText, int row, int col, 
   undoHistory.push_back(std::move(entry));
 }
 
+void keepSelectionInTable(CsvWindow& record) {
+  const std::vector<int> selection = record.grid->getSelection();
+  record.table->selectionTop = selection[0];
+  record.table->selectionLeft = selection[1];
+  record.table->selectionBottom = selection[2];
+  record.table->selectionRight = selection[3];
+}
+
 void CsvWindow::pushTableUndo(const std::string& description) {
   if (undoDisabled) return;
-  const std::vector<int> selection = grid->getSelection();
-  table->selectionTop = selection[0];
-  table->selectionLeft = selection[1];
-  table->selectionBottom = selection[2];
-  table->selectionRight = selection[3];
+  keepSelectionInTable(*this);
   UndoState entry;
   entry.setSnapshot(table, description);
   undoHistory.push_back(std::move(entry));
 }
 
-namespace {
-
-void restoreSnapshot(CsvWindow& record, const UndoState& entry) {
+void restoreTableSnapshot(CsvWindow& record, const UndoState& entry) {
   CsvTable* table = record.table;
   table->setRows(entry.rows());
   table->headerNames = entry.headerNames();
@@ -64,6 +66,8 @@ void restoreSnapshot(CsvWindow& record, const UndoState& entry) {
   }
   record.headerButton->redraw();
 }
+
+namespace {
 
 void restoreCell(CsvWindow& record, const UndoState& entry) {
   // Row and column address the cell under the header setting of the moment.
@@ -83,7 +87,7 @@ void CsvWindow::undo() {
   if (!undoHistory.empty()) {
     const UndoState& entry = undoHistory.back();
     if (entry.kind() == UndoState::kSnapshot) {
-      restoreSnapshot(*this, entry);
+      restoreTableSnapshot(*this, entry);
     } else {
       restoreCell(*this, entry);
     }

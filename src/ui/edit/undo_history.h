@@ -2,7 +2,16 @@
 // ignores its toolkit arguments.
 #pragma once
 
+class CsvWindow;
 class Fl_Widget;
+class UndoState;
+
+// Copies the grid's selection into the table's selection fields, which a
+// snapshot keeps.
+void keepSelectionInTable(CsvWindow& record);
+// Puts the snapshot entry's table (cells, header row, flags, selection) into
+// record's table and grid; the history is left alone.
+void restoreTableSnapshot(CsvWindow& record, const UndoState& entry);
 
 // "&Edit/&Undo": undoes the newest step inside the long-operation bracket;
 // nothing when the history is empty.

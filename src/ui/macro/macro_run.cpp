@@ -13,14 +13,18 @@
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
 #include "ui/document/document_command.h"
+#include "ui/edit/table_before_run.h"
 #include "ui/macro/macro_window.h"
 #include "ui/widgets/buffer_text.h"
+#include "ui/widgets/stoppable_run.h"
 
 namespace {
 
 // Set while a run is under way: the event passes before it could start a
 // second one, which would withdraw the wrong undo entry.
 bool macroRunning = false;
+
+const char kMacroStopped[] = "Macro stopped.\n";
 
 class RunningMacro {
  public:
@@ -64,6 +68,14 @@ MacroResult runOn(CsvWindow& record, const std::string& script, Fl_Text_Buffer* 
                            [output](const std::string& text) { output->append(text.c_str()); });
 }
 
+void showOutcome(CsvWindow& record, const MacroResult& result, const DocumentMarks& before, Fl_Text_Buffer* output) {
+  if (result.status == -1) output->text(result.message.c_str());
+  // A script that failed after writing cells keeps its snapshot, so that
+  // Undo brings the table back; one that wrote nothing leaves no trace.
+  if (!macroEngine().tableChanged()) restoreMarks(record, before);
+  output->append("Done.\n");
+}
+
 }  // namespace
 
 void executeMacroCB(Fl_Widget*, void* data) {
@@ -79,16 +91,22 @@ void executeMacroCB(Fl_Widget*, void* data) {
   DocumentMarks before;
   {
     LongOperation operation(record, "Executing Macro ...");
+    TableBeforeRun tableBefore(record);
     before = markForRun(record);
     output->text("Executing macro ...\n");
     Fl::check();
-    result = runOn(record, script, output);
+    {
+      StoppableRun stoppable;
+      result = runOn(record, script, output);
+    }
+    // A stopped macro leaves nothing behind, no undo entry either.
+    if (result.stopped) tableBefore.restore();
   }
-  if (result.status == -1) output->text(result.message.c_str());
-  // A script that failed after writing cells keeps its snapshot, so that
-  // Undo brings the table back; one that wrote nothing leaves no trace.
-  if (!macroEngine().tableChanged()) restoreMarks(record, before);
-  output->append("Done.\n");
+  if (result.stopped) {
+    output->append(kMacroStopped);
+  } else {
+    showOutcome(record, result, before, output);
+  }
   record.grid->redraw();
   Fl::check();
 }

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "macro/script_stop.h"
 #include "table/csv_table.h"
 #include "ui/app/csv_application.h"
 #include "ui/app/themes.h"
@@ -23,12 +24,22 @@ int bracketWindow = -1;
 
 void ignoreCloseCB(Fl_Widget*, void*) {}
 
+void stopScriptCB(Fl_Widget*, void*) { requestScriptStop(); }
+
 CsvGrid* gridOf(int index) {
   if (index < 0 || index >= kMaxWindows) return nullptr;
   return windows[index].grid;
 }
 
 }  // namespace
+
+void CsvApplication::buildProcessingStopButton() {
+  // Below the message, which stays centred in the window; StoppableRun shows it.
+  processingStopButton = new My_Fl_Button(150, 86, 100, 24, "Stop");
+  processingStopButton->callback(stopScriptCB, nullptr);
+  processingStopButton->clear_visible_focus();
+  processingStopButton->hide();
+}
 
 void CsvApplication::showProcessing(std::string message, bool force) {
   showProcessingFor(currentWindow, std::move(message), force);
@@ -51,6 +62,7 @@ void CsvApplication::showProcessingFor(int index, std::string message, bool forc
   processingLabel->color(themeColor(colors, "win_bg"));
   processingLabel->labelcolor(themeColor(colors, "win_text"));
   processingWindow->callback(ignoreCloseCB, nullptr);
+  if (processingStopButton != nullptr) processingStopButton->setStyle(createButtonStyle(kOrdinaryButton));
   processingWindow->set_modal();
   processingWindow->show();
   // One event pass alone can come before the window is mapped, and the

@@ -133,3 +133,30 @@ answer_file_chooser() {
   done
   fail "the file chooser did not take the path $2"
 }
+
+# A home for the program under $scratch whose macro store holds the entries
+# $2 ("name:text" lines), and the file $scratch/files/data.csv holding $1.
+# Sets home, macros and data.
+home_with_macros_and_data() {
+  home="$scratch/home"
+  macros="$home/.fltk/org.quillset/macros.prefs"
+  data="$scratch/files/data.csv"
+  mkdir -p "$home/.fltk/org.quillset" "$home/.local/share" "$scratch/files"
+  printf '%s' "$1" >"$data"
+  printf '; FLTK preferences file format 1.0\n; vendor: org.quillset\n; application: macros\n\n[.]\n\n%s' "$2" >"$macros"
+}
+
+# Starts the program with HOME $home (its standard error into
+# $scratch/stderr.txt) and opens $data into its first window, then opens
+# Macro > Execute Macro there with Ctrl+E. Sets pid, window and macro (the
+# macro window, which has the focus).
+start_with_data_and_macro_window() {
+  HOME="$home" USERPROFILE= "$program" 2>"$scratch/stderr.txt" &
+  pid=$!
+  window=$(window_titled '^Empty [0-9]+$')
+  open_through_chooser "$data"
+  xdotool mousemove --window "$window" 400 300 click 1
+  xdotool key ctrl+e
+  macro=$(window_titled '^Macro$')
+  xdotool windowfocus --sync "$macro"
+}
