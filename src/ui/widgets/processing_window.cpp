@@ -11,6 +11,7 @@
 #include "ui/app/themes.h"
 #include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
+#include "ui/widgets/modal_loop.h"
 #include "ui/widgets/widgets.h"
 
 namespace {
@@ -63,8 +64,7 @@ void CsvApplication::showProcessingFor(int index, std::string message, bool forc
   processingLabel->labelcolor(themeColor(colors, "win_text"));
   processingWindow->callback(ignoreCloseCB, nullptr);
   if (processingStopButton != nullptr) processingStopButton->setStyle(createButtonStyle(kOrdinaryButton));
-  processingWindow->set_modal();
-  processingWindow->show();
+  showModalOverOwner(*processingWindow);
   // One event pass alone can come before the window is mapped, and the
   // message would stay undrawn until the operation's first progress report.
   processingWindow->wait_for_expose();

@@ -423,3 +423,16 @@ TEST(MessageDialog, AMessageFromADialogStandsOverThatDialog) {
       }));
   EXPECT_EQ(owner, outer);
 }
+
+TEST(Processing, StandsOverTheCurrentDocumentWindow) {
+  // Guards against the processing window hidden behind its document under a
+  // window manager, as notices were: it too stood over the window shown last.
+  OpenedWindows opened;
+  CsvWindow& older = opened.open();
+  opened.open();
+  app.setCurrentWindow(app.windowIndexOf(older.window));
+  app.showProcessing("Sorting ...", true);
+  const Window owner = transientOwner(app.processingWindow);
+  app.hideProcessing();
+  EXPECT_EQ(owner, fl_xid(older.window));
+}
