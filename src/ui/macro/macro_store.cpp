@@ -9,6 +9,7 @@
 
 #include "table/read/utf8_validity.h"
 #include "table/write/safe_output_file.h"
+#include "ui/app/preference_file_repair.h"
 #include "ui/app/preferences.h"
 
 namespace {
@@ -90,6 +91,12 @@ std::string macroNameProblem(const std::string& name) {
   }
   if (!name.empty() && (name[0] == '[' || name[0] == ';' || name[0] == '#' || name[0] == '+')) {
     return "A macro name cannot start with '[', ';', '#' or '+'. Please provide another macro name.";
+  }
+  // The preference reader cuts longer names, and the next start would find
+  // the macro under another name, or merged with another macro.
+  if (name.size() > kMaxPreferenceNameBytes) {
+    return "A macro name cannot be longer than " + std::to_string(kMaxPreferenceNameBytes) +
+           " bytes (a letter outside ASCII takes two to four). Please provide another macro name.";
   }
   return "";
 }

@@ -77,7 +77,7 @@ TEST(MacroWindow, RefusesNamesTheStoreCannotHold) {
   // Guards against names that the preference file splits, turns into a group
   // line or a comment; "[x]" followed by another macro crashed the next start.
   struct Case {
-    const char* name;
+    std::string name;
     std::string message;  // a part of it
   };
   const std::vector<Case> cases = {
@@ -89,6 +89,7 @@ TEST(MacroWindow, RefusesNamesTheStoreCannotHold) {
       {"+x", "cannot start with"},
       {"a\tb", "cannot contain"},
       {"taken", "already in use"},
+      {std::string(128, 'n'), "cannot be longer than 127 bytes"},
   };
   storeMacro("taken", "// taken\n");
   EXPECT_TRUE(withMacroWindow([&](const MacroWindowWidgets& w) {
@@ -100,8 +101,9 @@ TEST(MacroWindow, RefusesNamesTheStoreCannotHold) {
     }
     EXPECT_TRUE(addMacro(w, "x:[y]").size() == 1);
     EXPECT_TRUE(addMacro(w, "x [y]").empty()) << "brackets and blanks inside a name are fine";
+    EXPECT_TRUE(addMacro(w, std::string(127, 'n')).empty()) << "the longest name the store gives back whole";
   }));
-  EXPECT_EQ(storedMacroNames(), (std::vector<std::string>{"taken", "x [y]"}));
+  EXPECT_EQ(storedMacroNames(), (std::vector<std::string>{"taken", "x [y]", std::string(127, 'n')}));
 }
 
 TEST(MacroWindow, DeletingShowsTheNextMacroOrHidesTheEditor) {
