@@ -6,6 +6,7 @@
 #include "table/model_hooks.h"
 #include "ui/app/csv_application.h"
 #include "ui/app/preferences.h"
+#include "ui/document/csv_grid.h"
 #include "ui/document/csv_window.h"
 #include "ui/document/document_command.h"
 #include "ui/widgets/dialogs.h"
@@ -97,6 +98,12 @@ void CsvApplication::closeWindow(int index) {
     findWindow->hide();
   }
   record.window->hide();
+  // The toolkit table holds a height for every row (4 bytes each) until the
+  // record is built anew: a closed large table would keep them meanwhile.
+  if (record.grid != nullptr) {
+    record.grid->rows(0);
+    record.grid->cols(0);
+  }
   record.clearUndo();
 }
 
