@@ -27,7 +27,20 @@ constexpr size_t kHeaderBytes = 8;
 // (configureHeapRelease); large blocks keep a read's mappings few (each
 // mapping stalls the page faults of every worker). Pages of a block that no
 // row reached are never touched, so a small table costs only address space.
+// Under AddressSanitizer blocks are small: its allocator poisons the whole of
+// every block it hands out, which made each small table cost milliseconds.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLSET_SMALL_ROW_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLSET_SMALL_ROW_BLOCKS 1
+#endif
+#endif
+#ifdef QUILLSET_SMALL_ROW_BLOCKS
+constexpr size_t kBlockBytes = size_t(1) << 20;
+#else
 constexpr size_t kBlockBytes = size_t(32) << 20;
+#endif
 constexpr size_t kFirstRowOffset = 64;
 // Rows above this size are made on their own, so that a block wastes little.
 constexpr size_t kLargestBlockRow = size_t(64) << 10;
