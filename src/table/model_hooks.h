@@ -17,6 +17,17 @@ void setEventHook(EventHook hook);
 void reportStatus(const std::string& text);
 void processPendingEvents();
 
+// Keeps the hooks from being called on the thread that builds it, for the
+// scope's life: a thread of its own that reads for the interface reports
+// nothing (the hooks run only on the interface's thread).
+class HooksOffThisThread {
+ public:
+  HooksOffThisThread();
+  ~HooksOffThisThread();
+  HooksOffThisThread(const HooksOffThisThread&) = delete;
+  HooksOffThisThread& operator=(const HooksOffThisThread&) = delete;
+};
+
 // True while a model operation that must not be re-entered runs (a sort whose
 // event pass may run callbacks). The interface ignores table input meanwhile.
 bool modelIsBusy();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+
 namespace {
 std::string lastStatus;
 int eventPasses = 0;
@@ -38,4 +41,32 @@ TEST(ModelHooks, BusyScopesNest) {
     EXPECT_TRUE(modelIsBusy());
   }
   EXPECT_FALSE(modelIsBusy());
+}
+
+TEST(ModelHooks, AThreadWithTheHooksOffCallsNone) {
+  lastStatus.clear();
+  eventPasses = 0;
+  setStatusHook(recordStatus);
+  setEventHook(countEvents);
+  std::thread reader([] {
+    HooksOffThisThread quiet;
+    reportStatus("Parsed 25000 lines.");
+    processPendingEvents();
+  });
+  reader.join();
+  EXPECT_EQ(lastStatus, "");
+  EXPECT_EQ(eventPasses, 0);
+  {
+    // Only the thread that built the scope is kept quiet, and only inside it.
+    HooksOffThisThread quiet;
+    std::thread other([] { reportStatus("from another thread"); });
+    other.join();
+    EXPECT_EQ(lastStatus, "from another thread");
+  }
+  reportStatus("after the scope");
+  processPendingEvents();
+  EXPECT_EQ(lastStatus, "after the scope");
+  EXPECT_EQ(eventPasses, 1);
+  setStatusHook(nullptr);
+  setEventHook(nullptr);
 }

@@ -2,6 +2,7 @@
 // current table exchanged with the system clipboard as text.
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <new>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "ui/document/csv_window.h"
 #include "ui/document/document_command.h"
 #include "ui/edit/clipboard_text.h"
+#include "ui/edit/streamed_paste.h"
 #include "ui/file/csv_type_dialog.h"
 
 namespace {
@@ -118,19 +120,15 @@ CsvDefinition pasteDefinition(MemoryStream& stream, bool askFormat, char tableDe
   const CsvFormatGuess guess = guessCsvDefinition(stream);
   CsvDefinition definition = guess.definition;
   definition.encoding = kEncodingUtf8;
-  const char delimiter = definition.delimiter;
-  const bool usual = delimiter == '\t' || delimiter == ',' || delimiter == ';';
-  if (guess.confidence < 1.0f || askFormat || (!usual && delimiter != tableDelimiter)) {
+  if (askFormat || pasteGuessNeedsConfirming(guess, tableDelimiter)) {
     definition = csvTypeDialog(definition, &stream, "Paste");
   }
   return definition;
 }
 
 // What the user must be told when the text could not be read; "" when it was.
-std::string readBlock(MemoryStream& stream, const CsvDefinition& definition, CsvRowStore& block) {
-  CsvLineParser parser;
-  parser.readCsv(stream, block, definition, 0, true);
-  switch (parser.error) {
+std::string readFailureText(CsvReadError error) {
+  switch (error) {
     case CsvReadError::kNone:
       return "";
     case CsvReadError::kRecordTooWide:
@@ -143,14 +141,15 @@ std::string readBlock(MemoryStream& stream, const CsvDefinition& definition, Csv
   return "Could not read the clipboard text.";
 }
 
-// Reads the text and writes its cells at the selection's corner. Returns
-// what the user must be told, "" when there is nothing to tell; it is told
-// after input is on again, so that the message can be answered.
-std::string pasteBlock(const CommandWindow& target, MemoryStream& stream, const CsvDefinition& definition) {
+// Reads the text's rows with read and writes their cells at the selection's
+// corner. Returns what the user must be told, "" when there is nothing to
+// tell; it is told after input is on again, so that the message can be
+// answered.
+std::string pasteBlock(const CommandWindow& target, const std::function<CsvReadError(CsvRowStore&)>& read) {
   InputPause pause(target);
   LongOperation bracket(target.record(), kPastingMessage);
   CsvRowStore block;
-  const std::string unread = readBlock(stream, definition, block);
+  const std::string unread = readFailureText(read(block));
   if (!unread.empty()) return unread;
   // A text that gives no cell changes nothing, so it records nothing either.
   if (block.rowCount() == 0 || block.columnCount() == 0 || !target.stillOpen()) return "";
@@ -176,7 +175,17 @@ void pasteCsv(const CommandWindow& target, std::string_view text, bool askFormat
   const CsvDefinition definition = pasteDefinition(stream, askFormat, target.record().table->getDefinition().delimiter);
   if (definition.cancelled || !target.stillOpen()) return;
   target.makeCurrent();
-  const std::string failure = pasteBlock(target, stream, definition);
+  const std::string failure = pasteBlock(target, [&](CsvRowStore& block) {
+    CsvLineParser parser;
+    parser.readCsv(stream, block, definition, 0, true);
+    return parser.error;
+  });
+  if (!failure.empty()) reportClipboardFailure(failure);
+}
+
+// The rest of a paste whose text was read while it arrived.
+void pasteStreamed(const CommandWindow& target, StreamedPaste& streamed) {
+  const std::string failure = pasteBlock(target, [&](CsvRowStore& block) { return streamed.finish(block); });
   if (!failure.empty()) reportClipboardFailure(failure);
 }
 
@@ -205,14 +214,17 @@ void CsvApplication::paste(bool askFormat, bool intoSelection) {
   finishInlineEdit(target.record());
   try {
     ClipboardText clipboard;
+    // Paste with format and Paste into Selection take the whole text first.
+    StreamedPaste streamed(target.record().table->getDefinition().delimiter);
     {
       InputPause pause(target);
-      clipboard = takeClipboardText();
+      clipboard = takeClipboardText(kClipboardWaitSeconds, askFormat || intoSelection ? nullptr : &streamed);
     }
     // A clipboard without text is common (no owner, or only an image): it
     // changes nothing. An empty text is a text: it empties cells.
     if (!clipboard.held() || !target.stillOpen()) return;
     target.makeCurrent();
+    if (streamed.reading()) return pasteStreamed(target, streamed);
     const std::string_view text = clipboard.view();
     if (intoSelection) {
       fillSelection(target, cellTextOf(text));

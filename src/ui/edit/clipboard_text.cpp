@@ -142,14 +142,14 @@ ClipboardText takeFromToolkit(double waitSeconds) {
 
 }  // namespace
 
-ClipboardText takeClipboardText(double waitSeconds) {
+ClipboardText takeClipboardText(double waitSeconds, ForeignTextWatcher* watcher) {
   switch (clipboardHolder()) {
     case ClipboardHolder::kNobody:
       return ClipboardText();
     case ClipboardHolder::kServedHere:
       return ClipboardText(servedClipboardText());
     case ClipboardHolder::kAnotherProgram: {
-      ForeignClipboardText foreign = receiveForeignClipboardText(waitSeconds);
+      ForeignClipboardText foreign = receiveForeignClipboardText(waitSeconds, watcher);
       return foreign.received ? ClipboardText(std::move(foreign.text)) : ClipboardText();
     }
     case ClipboardHolder::kToolkit:

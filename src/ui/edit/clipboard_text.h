@@ -50,8 +50,11 @@ class ClipboardText {
 // waitSeconds pass without any piece of it arriving. Not held when the
 // clipboard holds no text (no owner, or only an image) or the owner stopped
 // answering; an answer that comes later is dropped. Throws std::bad_alloc
-// when the text does not fit in memory.
-ClipboardText takeClipboardText(double waitSeconds = kClipboardWaitSeconds);
+// when the text does not fit in memory. Another program's text is shown to
+// watcher as it arrives; when watcher takes it over, the text is held and
+// empty once all of it came.
+class ForeignTextWatcher;
+ClipboardText takeClipboardText(double waitSeconds = kClipboardWaitSeconds, ForeignTextWatcher* watcher = nullptr);
 
 // The clipboard's text as it enters a cell unparsed: every CR LF becomes LF,
 // so that this program's own copies and other programs' texts read the same,

@@ -19,7 +19,7 @@ void copyThroughToolkit(const std::string& text) {
   Fl::copy(text.data(), static_cast<int>(text.size()), 1, Fl::clipboard_plain_text);
   Fl::flush();
 }
-ForeignClipboardText receiveForeignClipboardText(double) { return {}; }
+ForeignClipboardText receiveForeignClipboardText(double, ForeignTextWatcher*) { return {}; }
 
 #else
 
@@ -67,7 +67,11 @@ struct Receipt {
   bool received = false;
   bool progressed = false;
   bool outOfMemory = false;
+  // Bytes received, those the watcher took over included.
+  size_t bytes = 0;
   GrowingBuffer text;
+  ForeignTextWatcher* watcher = nullptr;
+  bool takenOver = false;
 };
 
 // One read of a window's property; the data is freed with the object.
@@ -138,7 +142,7 @@ class Selection {
     served_.reset();
   }
 
-  ForeignClipboardText receive(double quietSeconds);
+  ForeignClipboardText receive(double quietSeconds, ForeignTextWatcher* watcher);
 
   // Sees every event before the toolkit does; true when the toolkit must not.
   bool filter(const XEvent& event) {
@@ -205,6 +209,7 @@ class Selection {
   void takePiece();
   void ask(Atom target);
   bool appendProperty(Atom& type);
+  void keep(const char* bytes, size_t count);
   void finishReceipt(bool received);
 
   Atoms atoms_{};
@@ -352,13 +357,21 @@ bool Selection::appendProperty(Atom& type) {
     if (type == XA_STRING) {
       // Latin-1: each piece converts on its own, a byte being a character.
       const std::string utf8 = latin1ToUtf8(std::string(bytesRead, count));
-      receipt_.text.append(utf8.data(), utf8.size());
+      keep(utf8.data(), utf8.size());
     } else {
-      receipt_.text.append(bytesRead, count);
+      keep(bytesRead, count);
     }
     if (read.after == 0) return true;
     offset += static_cast<long>(count / 4);
   }
+}
+
+void Selection::keep(const char* bytes, size_t count) {
+  if (count == 0) return;
+  receipt_.bytes += count;
+  if (receipt_.takenOver) return receipt_.watcher->more(bytes, count);
+  receipt_.text.append(bytes, count);
+  if (receipt_.watcher) receipt_.takenOver = receipt_.watcher->takesOver(receipt_.text);
 }
 
 // The best text form among the owner's targets, from the property; None
@@ -416,7 +429,7 @@ void Selection::answerAsked(const XSelectionEvent& answer) {
 
 void Selection::takePiece() {
   receipt_.progressed = true;
-  const size_t before = receipt_.text.view().size();
+  const size_t before = receipt_.bytes;
   Atom type = None;
   if (!appendProperty(type)) {
     finishReceipt(false);
@@ -425,7 +438,7 @@ void Selection::takePiece() {
   // Taking the piece (deleting the property) asks for the next one; an empty
   // piece is the last.
   XFlush(fl_display);
-  if (receipt_.text.view().size() == before) finishReceipt(true);
+  if (receipt_.bytes == before) finishReceipt(true);
 }
 
 void Selection::finishReceipt(bool received) {
@@ -433,8 +446,9 @@ void Selection::finishReceipt(bool received) {
   receipt_.phase = Receipt::Phase::kDone;
 }
 
-ForeignClipboardText Selection::receive(double quietSeconds) {
+ForeignClipboardText Selection::receive(double quietSeconds, ForeignTextWatcher* watcher) {
   receipt_ = Receipt();
+  receipt_.watcher = watcher;
   ask(atoms_.targets);
   const auto quiet = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(quietSeconds));
   Clock::time_point lastProgress = Clock::now();
@@ -483,8 +497,8 @@ std::shared_ptr<const std::string> servedClipboardText() { return Selection::ins
 
 void copyThroughToolkit(const std::string& text) { Selection::instance().copyThroughToolkit(text); }
 
-ForeignClipboardText receiveForeignClipboardText(double quietSeconds) {
-  return Selection::instance().receive(quietSeconds);
+ForeignClipboardText receiveForeignClipboardText(double quietSeconds, ForeignTextWatcher* watcher) {
+  return Selection::instance().receive(quietSeconds, watcher);
 }
 
 #endif

@@ -52,8 +52,22 @@ struct ForeignClipboardText {
   GrowingBuffer text;
 };
 
+// Sees another program's text arrive, on the interface thread, and may take
+// it over while it still comes.
+class ForeignTextWatcher {
+ public:
+  virtual ~ForeignTextWatcher() = default;
+  // The text so far, after each piece of it. True takes it over: the
+  // watcher moves what it needs out of text, and every later byte goes to
+  // more instead. May throw std::bad_alloc, which ends the receipt.
+  virtual bool takesOver(GrowingBuffer& text) = 0;
+  virtual void more(const char* data, size_t size) = 0;
+};
+
 // Asks the clipboard's owner for its text, as UTF-8 where it offers that,
 // else as Latin-1, and waits for it while processing the program's events;
 // large texts come in pieces. Gives up when quietSeconds pass without a piece arriving (not in
-// all). Throws std::bad_alloc when the text does not fit in memory.
-ForeignClipboardText receiveForeignClipboardText(double quietSeconds);
+// all). Throws std::bad_alloc when the text does not fit in memory. When
+// watcher takes the text over, the result's text is empty and received
+// tells whether the whole text came.
+ForeignClipboardText receiveForeignClipboardText(double quietSeconds, ForeignTextWatcher* watcher = nullptr);

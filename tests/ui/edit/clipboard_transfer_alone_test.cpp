@@ -3,6 +3,7 @@
 // gtest first: toolkit headers pull in X11 macros (None, Bool).
 #include <gtest/gtest.h>
 
+#include <FL/Fl_Choice.H>
 #include <FL/x.H>
 
 #include <chrono>
@@ -10,10 +11,13 @@
 #include <vector>
 
 #include "table/csv_table.h"
+#include "table/file_test_helpers.h"
+#include "table/read/format_guess.h"
 #include "ui/edit/clipboard_commands.h"
 #include "ui/edit/clipboard_support.h"
 #include "ui/edit/dripping_owner.h"
 #include "ui/edit/undo_history.h"
+#include "ui/support/opening_support.h"
 #include "ui/support/saving_test_support.h"
 #include "ui/support/table_command_support.h"
 
@@ -64,7 +68,126 @@ struct LargeSize {
 const std::vector<LargeSize> kLargeSizes = {{"3 MB", size_t(3) << 20},
                                             {"20 MB, more than one request", size_t(20) << 20}};
 
+// More than the format guess reads, so that the paste reads the rest while
+// it arrives: quoted fields holding the delimiter, doubled quotes and a line
+// end, two-byte characters and CR LF line ends.
+std::string quotedCsv() {
+  std::string text;
+  for (int row = 0; text.size() < kGuessPrefixBytes + (size_t(2) << 20); ++row) {
+    const std::string n = std::to_string(row);
+    text += "r" + n + ",\"a, \"\"b\"\"\nc " + n + "\",gr\xC3\xBC\xC3\x9F," + n + "\r\n";
+  }
+  return text;
+}
+
+// text in pieces cut at a place of one kind about every stride bytes: at
+// into bytes after each next occurrence of needle.
+std::vector<std::string> piecesCutAt(const std::string& text, const std::string& needle, size_t into, size_t stride) {
+  std::vector<std::string> pieces;
+  size_t from = 0;
+  for (;;) {
+    const size_t found = text.find(needle, from + stride);
+    if (found == std::string::npos) break;
+    pieces.push_back(text.substr(from, found + into - from));
+    from = found + into;
+  }
+  pieces.push_back(text.substr(from));
+  return pieces;
+}
+
 }  // namespace
+
+TEST(PasteLarge, PiecesCutInsideQuotedFieldsGiveTheCellsOfOpeningTheText) {
+  // Guards the read that goes on while the pieces still arrive: a piece
+  // boundary inside a record must not end it, lose a byte or split a
+  // character.
+  const struct {
+    const char* name;
+    std::string needle;
+    size_t into;
+    size_t stride;
+  } cases[] = {
+      {"between doubled quotes", "\"\"b", 1, 100000},
+      {"before a line end inside quotes", "\nc ", 0, 100000},
+      {"after a line end inside quotes", "\nc ", 1, 100000},
+      {"after an opening quote", ",\"a", 2, 100000},
+      {"between CR and LF", "\r\n", 1, 100000},
+      {"inside a character", "\xC3\xBC", 1, 100000},
+      {"in many small pieces", "\"\"b", 1, 3000},
+  };
+  const std::string text = quotedCsv();
+  ScratchFolder folder;
+  const std::string path = folder.file("quoted.csv");
+  writeWholeFile(path, text);
+  TestWindows opened;
+  const Rows expected = tableRows(*windowShowing(opened, path).table);
+  ASSERT_GT(expected.size(), size_t(1000));
+  for (const auto& c : cases) {
+    CsvWindow& record = documentWith(opened, {{"x"}}, {0, 0, 0, 0});
+    DrippingOwner owner(piecesCutAt(text, c.needle, c.into, c.stride), std::chrono::milliseconds(0));
+    ASSERT_TRUE(owner.owns()) << c.name;
+    run(Command::kPaste);
+    EXPECT_TRUE(owner.finished()) << c.name;
+    const Rows pasted = tableRows(*record.table);
+    EXPECT_EQ(pasted.size(), expected.size()) << c.name;
+    EXPECT_TRUE(pasted == expected) << c.name << ": the cells differ";
+    EXPECT_EQ(newestUndo(record), "Paste") << c.name;
+  }
+}
+
+TEST(PasteLarge, AnOwnerThatStopsWhileTheTextIsReadChangesNothing) {
+  // The pieces sent hold more than the guess reads, so that the read has begun.
+  const std::vector<std::string> pieces = piecesCutAt(quotedCsv(), "\"\"b", 1, size_t(1) << 20);
+  ASSERT_GT(pieces.size(), size_t(5));
+  TestWindows opened;
+  CsvWindow& record = documentWith(opened, kTwoByThree, {0, 0, 0, 0});
+  DrippingOwner owner(pieces, std::chrono::milliseconds(0), 5);
+  ASSERT_TRUE(owner.owns());
+  run(Command::kPaste);
+  EXPECT_FALSE(owner.finished());
+  EXPECT_EQ(tableRows(*record.table), kTwoByThree);
+  EXPECT_EQ(newestUndo(record), "");
+  EXPECT_FALSE(record.isModified());
+}
+
+TEST(PasteLarge, ALargeTextWithoutTheDelimiterGoesIntoOneCell) {
+  std::string text;
+  for (int line = 0; text.size() < kGuessPrefixBytes + (size_t(1) << 20); ++line) {
+    text += "line " + std::to_string(line) + "; \"" + std::to_string(line) + "\"\r\n";
+  }
+  TestWindows opened;
+  CsvWindow& record = documentWith(opened, kTwoByThree, {1, 1, 1, 1});
+  DrippingOwner owner(piecesCutAt(text, "\r\n", 1, size_t(1) << 20), std::chrono::milliseconds(0));
+  ASSERT_TRUE(owner.owns());
+  run(Command::kPaste);
+  EXPECT_TRUE(owner.finished());
+  EXPECT_TRUE(record.table->getCell(1, 1) == asPasted(text)) << record.table->getCell(1, 1).size() << " bytes";
+  EXPECT_EQ(record.table->rowCount(), 2);
+  EXPECT_EQ(newestUndo(record), "Paste cell");
+}
+
+TEST(PasteLarge, WithFormatALargeTextIsConfirmedAndWritten) {
+  std::string text;
+  Rows expected;
+  for (int row = 0; text.size() < kGuessPrefixBytes + (size_t(1) << 20); ++row) {
+    const std::string n = std::to_string(row);
+    text += n + ";\"b;" + n + "\"\n";
+    expected.push_back({n, "b;" + n});
+  }
+  TestWindows opened;
+  CsvWindow& record = documentWith(opened, {{"x"}}, {0, 0, 0, 0});
+  DrippingOwner owner(piecesCutAt(text, ";", 1, size_t(1) << 20), std::chrono::milliseconds(0));
+  ASSERT_TRUE(owner.owns());
+  std::string delimiterShown;
+  run(Command::kPasteWithFormat, {[&](Fl_Window* dialog) {
+        if (Fl_Choice* choice = findChild<Fl_Choice>(dialog, "Delimiter: ")) delimiterShown = choice->text();
+        press("Paste")(dialog);
+      }});
+  EXPECT_TRUE(owner.finished());
+  EXPECT_EQ(delimiterShown, "Semicolon ;");
+  EXPECT_TRUE(tableRows(*record.table) == expected) << tableRows(*record.table).size() << " rows";
+  EXPECT_EQ(newestUndo(record), "Paste");
+}
 
 TEST(PasteLarge, AnotherProgramsLargeTextGivesTheCellsItHolds) {
   // Guards against the crash inside the toolkit's receipt of a text of 2 MB or more.

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,8 +20,10 @@
 class DrippingOwner {
  public:
   // pieces: the text's pieces in order; an empty piece is sent after them.
-  DrippingOwner(std::vector<std::string> pieces, std::chrono::milliseconds pause)
-      : pieces_(std::move(pieces)), pause_(pause) {
+  // After sent pieces (the empty one counted) the owner hands nothing more
+  // over, as one that stopped answering.
+  DrippingOwner(std::vector<std::string> pieces, std::chrono::milliseconds pause, size_t sent = SIZE_MAX)
+      : pieces_(std::move(pieces)), pause_(pause), sent_(sent) {
     pieces_.emplace_back();
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) return;
@@ -89,7 +92,7 @@ class DrippingOwner {
   }
 
   void sendNextPiece() {
-    if (next_ >= pieces_.size()) return;
+    if (next_ >= pieces_.size() || next_ >= sent_) return;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       if (wake_.wait_for(lock, pause_, [this] { return stopping_; })) return;
@@ -108,6 +111,7 @@ class DrippingOwner {
 
   std::vector<std::string> pieces_;
   std::chrono::milliseconds pause_;
+  size_t sent_;
   Display* display_ = nullptr;
   Window window_ = None;
   Atom clipboard_ = None, utf8_ = None, incr_ = None;
