@@ -29,7 +29,11 @@ void rewind(std::istream& input) {
   input.clear();
 }
 
-EncodingGuess markOf(const unsigned char* b, size_t n) {
+}  // namespace
+
+EncodingGuess byteOrderMarkOf(std::string_view text) {
+  const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
   auto starts = [&](std::initializer_list<unsigned char> mark) {
     return n >= mark.size() && std::equal(mark.begin(), mark.end(), b);
   };
@@ -40,6 +44,8 @@ EncodingGuess markOf(const unsigned char* b, size_t n) {
   if (starts({0xFE, 0xFF})) return {kEncodingUtf16Be, 2};
   return {kEncodingNone, 0};
 }
+
+namespace {
 
 // Reads the next piece; false when memory for it ran out.
 bool takePiece(PieceReader& reader, InputPiece& piece) {
@@ -144,7 +150,7 @@ EncodingGuess detectEncoding(std::istream& input, int64_t /*fileSize*/) {
   char mark[4];
   bool failed = false;
   const size_t marked = readStreamBytes(input, mark, sizeof mark, failed);
-  EncodingGuess guess = markOf(reinterpret_cast<const unsigned char*>(mark), marked);
+  EncodingGuess guess = byteOrderMarkOf(std::string_view(mark, marked));
   if (failed) return guess;  // the stream keeps its badbit
   if (guess.bomLength == 0) {
     if (streamIsValidUtf8(input, std::string_view(mark, marked))) guess.encoding = kEncodingUtf8;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <string_view>
 #include <utility>
 
 #include "table/csv_definition.h"
@@ -24,6 +25,9 @@ struct EncodingGuess {
   int32_t encoding = kEncodingNone;
   int32_t bomLength = 0;
 };
+
+// The byte-order mark that text starts with; {kEncodingNone, 0} when none.
+EncodingGuess byteOrderMarkOf(std::string_view text);
 
 // The guess reads at most this many bytes of the text once, and every
 // candidate parses its first ten records from them.

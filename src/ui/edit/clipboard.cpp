@@ -116,10 +116,9 @@ void pasteOneCell(const CommandWindow& target, const std::string& text) {
 // The definition to read the text with: the guess, confirmed by the user
 // when it is not sure, when asked for, or when it found an unusual delimiter
 // other than the table's. cancelled is set when the user closed the dialog.
-CsvDefinition pasteDefinition(MemoryStream& stream, bool askFormat, char tableDelimiter) {
+CsvDefinition pasteDefinition(MemoryStream& stream, std::string_view text, bool askFormat, char tableDelimiter) {
   const CsvFormatGuess guess = guessCsvDefinition(stream);
-  CsvDefinition definition = guess.definition;
-  definition.encoding = kEncodingUtf8;
+  CsvDefinition definition = pastedTextDefinition(guess.definition, text);
   if (askFormat || pasteGuessNeedsConfirming(guess, tableDelimiter)) {
     definition = csvTypeDialog(definition, &stream, "Paste");
   }
@@ -172,7 +171,8 @@ std::string pasteBlock(const CommandWindow& target, const std::function<CsvReadE
 
 void pasteCsv(const CommandWindow& target, std::string_view text, bool askFormat) {
   MemoryStream stream(text);
-  const CsvDefinition definition = pasteDefinition(stream, askFormat, target.record().table->getDefinition().delimiter);
+  const CsvDefinition definition =
+      pasteDefinition(stream, text, askFormat, target.record().table->getDefinition().delimiter);
   if (definition.cancelled || !target.stillOpen()) return;
   target.makeCurrent();
   const std::string failure = pasteBlock(target, [&](CsvRowStore& block) {

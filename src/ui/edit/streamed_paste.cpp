@@ -22,6 +22,13 @@ StreamedPaste::~StreamedPaste() {
   reader_.join();
 }
 
+CsvDefinition pastedTextDefinition(CsvDefinition guessed, std::string_view start) {
+  guessed.encoding = kEncodingUtf8;
+  const EncodingGuess mark = byteOrderMarkOf(start);
+  guessed.skipBytes = mark.encoding == kEncodingUtf8 ? mark.bomLength : 0;
+  return guessed;
+}
+
 bool StreamedPaste::takesOver(GrowingBuffer& text) {
   // The guess reads this much of any text: from here on its start gives
   // the guess of the whole.
@@ -33,8 +40,7 @@ bool StreamedPaste::takesOver(GrowingBuffer& text) {
   MemoryStream startStream(start);
   const CsvFormatGuess guess = guessCsvDefinition(startStream);
   if (pasteGuessNeedsConfirming(guess, tableDelimiter_)) return false;
-  definition_ = guess.definition;
-  definition_.encoding = kEncodingUtf8;
+  definition_ = pastedTextDefinition(guess.definition, start);
   stream_.buffer().feed(std::string(start));
   try {
     reader_ = std::thread([this] { read(); });

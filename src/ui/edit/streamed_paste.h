@@ -16,6 +16,11 @@
 // guess is not sure, or it found an unusual delimiter other than the table's.
 bool pasteGuessNeedsConfirming(const CsvFormatGuess& guess, char tableDelimiter);
 
+// The definition that a pasted text is read with, from the format guessed
+// for it: its text is UTF-8, and a leading byte-order mark is skipped, as
+// opening the file skips it (a CSV file that holds one pastes the same cells).
+CsvDefinition pastedTextDefinition(CsvDefinition guessed, std::string_view start);
+
 class StreamedPaste : public ForeignTextWatcher {
  public:
   explicit StreamedPaste(char tableDelimiter) : tableDelimiter_(tableDelimiter) {}

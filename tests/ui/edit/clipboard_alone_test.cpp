@@ -157,6 +157,14 @@ TEST(Paste, AnotherProgramsTextGoesIntoCells) {
        Command::kPaste,
        {{"a", "1", "2"}, {"d", "3", "4"}},
        "Paste"},
+      // A file saved with a UTF-8 byte-order mark and copied whole: the mark
+      // is no character of the first cell, as opening the file skips it.
+      {"CSV text after a byte-order mark is read as the file opens",
+       "\xEF\xBB\xBF"
+       "1,2\n3,4\n",
+       Command::kPaste,
+       {{"a", "1", "2"}, {"d", "3", "4"}},
+       "Paste"},
   };
   for (const Case& c : cases) {
     TestWindows opened;

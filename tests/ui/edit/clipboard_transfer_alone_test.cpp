@@ -135,6 +135,23 @@ TEST(PasteLarge, PiecesCutInsideQuotedFieldsGiveTheCellsOfOpeningTheText) {
   }
 }
 
+TEST(PasteLarge, ATextAfterAByteOrderMarkGivesTheCellsOfOpeningItsFile) {
+  // Guards against the mark of a file copied whole ending up in its first
+  // cell, which opening the same file skips.
+  const std::string text = "\xEF\xBB\xBF" + quotedCsv();
+  ScratchFolder folder;
+  const std::string path = folder.file("marked.csv");
+  writeWholeFile(path, text);
+  TestWindows opened;
+  const Rows expected = tableRows(*windowShowing(opened, path).table);
+  CsvWindow& record = documentWith(opened, {{"x"}}, {0, 0, 0, 0});
+  DrippingOwner owner(piecesCutAt(text, "\"\"b", 1, 100000), std::chrono::milliseconds(0));
+  ASSERT_TRUE(owner.owns());
+  run(Command::kPaste);
+  EXPECT_TRUE(owner.finished());
+  EXPECT_TRUE(tableRows(*record.table) == expected) << "the cells differ";
+}
+
 TEST(PasteLarge, AnOwnerThatStopsWhileTheTextIsReadChangesNothing) {
   // The pieces sent hold more than the guess reads, so that the read has begun.
   const std::vector<std::string> pieces = piecesCutAt(quotedCsv(), "\"\"b", 1, size_t(1) << 20);
