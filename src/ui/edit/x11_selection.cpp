@@ -30,10 +30,17 @@ ForeignClipboardText receiveForeignClipboardText(double, ForeignTextWatcher*) { 
 #include <utility>
 #include <vector>
 
+#include <FL/Fl_Widget.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
 #include "text/encoding.h"
+#include "ui/edit/clipboard_text.h"
+
+#if FL_API_VERSION < 10400
+// The widget whose paste the toolkit asked for; cleared when it is deleted.
+extern Fl_Widget* fl_selection_requestor;
+#endif
 
 namespace {
 
@@ -60,9 +67,12 @@ struct Transfer {
   Clock::time_point lastActive;
 };
 
-// A text being received from the clipboard's owner.
+// A text being received from the clipboard's owner, into a property of a
+// window: this program's hidden one, or one of the toolkit's own.
 struct Receipt {
   enum class Phase { kIdle, kAwaitingAnswer, kPieces, kDone } phase = Phase::kIdle;
+  Window window = None;
+  Atom property = None;
   Atom target = None;
   bool received = false;
   bool progressed = false;
@@ -72,6 +82,16 @@ struct Receipt {
   GrowingBuffer text;
   ForeignTextWatcher* watcher = nullptr;
   bool takenOver = false;
+};
+
+void handOver(Fl_Widget& receiver, std::string& text);
+
+// A text in pieces that answers a paste the toolkit asked for itself, taken
+// here in its place, and the widget that pasted.
+struct FieldPaste {
+  Window window = None;
+  Atom property = None;
+  std::unique_ptr<Fl_Widget_Tracker> receiver;
 };
 
 // One read of a window's property; the data is freed with the object.
@@ -205,6 +225,9 @@ class Selection {
   bool continueTransfer(const XPropertyEvent& event);
   void answerAsked(const XSelectionEvent& answer);
   bool isIncremental(const XSelectionEvent& answer);
+  bool takeOverFieldPaste(const XSelectionEvent& answer);
+  static void receiveFieldPaste(void* self);
+  ForeignClipboardText awaitReceipt(double quietSeconds);
   Atom bestTextTarget();
   void takePiece();
   void ask(Atom target);
@@ -218,11 +241,19 @@ class Selection {
   std::shared_ptr<const std::string> served_;
   std::vector<Transfer> transfers_;
   Receipt receipt_;
+  FieldPaste fieldPaste_;
 };
 
 bool Selection::handle(const XEvent& event) {
+  if (event.type == PropertyNotify && receipt_.phase == Receipt::Phase::kPieces &&
+      event.xproperty.window == receipt_.window && event.xproperty.atom == receipt_.property) {
+    if (event.xproperty.state == PropertyNewValue) takePiece();
+    return true;
+  }
   if (event.type == PropertyNotify && event.xproperty.window != window_) return continueTransfer(event.xproperty);
-  if (event.type == SelectionNotify && event.xselection.requestor != window_) return isIncremental(event.xselection);
+  if (event.type == SelectionNotify && event.xselection.requestor != window_) {
+    return takeOverFieldPaste(event.xselection);
+  }
   if (event.xany.window != window_) return false;
   switch (event.type) {
     case SelectionRequest:
@@ -233,12 +264,6 @@ bool Selection::handle(const XEvent& event) {
       break;
     case SelectionNotify:
       if (receipt_.phase == Receipt::Phase::kAwaitingAnswer) answerAsked(event.xselection);
-      break;
-    case PropertyNotify:
-      if (receipt_.phase == Receipt::Phase::kPieces && event.xproperty.atom == atoms_.property &&
-          event.xproperty.state == PropertyNewValue) {
-        takePiece();
-      }
       break;
     default:
       break;
@@ -322,18 +347,83 @@ bool Selection::continueTransfer(const XPropertyEvent& event) {
 
 // Receiving
 
-// The toolkit's own text fields ask for the clipboard themselves, and the
-// toolkit crashes on a text that comes in pieces: such an answer is kept
-// from it, so that the field's paste does nothing.
 bool Selection::isIncremental(const XSelectionEvent& answer) {
   if (answer.property == None) return false;
   const PropertyRead read = readProperty(answer.requestor, answer.property, 0, 0, false);
   return read.ok && read.type == atoms_.incr;
 }
 
+// The toolkit's own text fields ask for the clipboard themselves, and the
+// toolkit crashes on a text that comes in pieces: such an answer is kept
+// from it and received here, outside the toolkit's event dispatch, for the
+// widget that has the focus (it pasted with Ctrl+V or a middle click). A text that no widget
+// takes is received all the same: an owner such as xclip serves no other
+// request until its transfer ends.
+bool Selection::takeOverFieldPaste(const XSelectionEvent& answer) {
+  if (!isIncremental(answer)) return false;
+  Fl_Widget* receiver = Fl::focus();
+#if FL_API_VERSION < 10400
+  if (receiver != fl_selection_requestor) receiver = nullptr;
+#endif
+  // Another text still coming is not interrupted: this answer is dropped.
+  if (fieldPaste_.window != None || receipt_.phase != Receipt::Phase::kIdle) return true;
+  fieldPaste_.window = answer.requestor;
+  fieldPaste_.property = answer.property;
+  if (receiver) fieldPaste_.receiver = std::make_unique<Fl_Widget_Tracker>(receiver);
+  Fl::add_timeout(0, &Selection::receiveFieldPaste, this);
+  return true;
+}
+
+void Selection::receiveFieldPaste(void* self) {
+  Selection& selection = *static_cast<Selection*>(self);
+  FieldPaste paste = std::move(selection.fieldPaste_);
+  selection.fieldPaste_ = FieldPaste();
+  if (fl_find(paste.window) == nullptr || selection.receipt_.phase != Receipt::Phase::kIdle) return;
+  // The pieces are announced on the toolkit's window: its own events stay selected.
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(fl_display, paste.window, &attributes)) return;
+  const long mask = attributes.your_event_mask;
+  if (!(mask & PropertyChangeMask)) XSelectInput(fl_display, paste.window, mask | PropertyChangeMask);
+  selection.receipt_ = Receipt();
+  selection.receipt_.window = paste.window;
+  selection.receipt_.property = paste.property;
+  selection.receipt_.phase = Receipt::Phase::kPieces;
+  // Deleting the property asks for the first piece.
+  XDeleteProperty(fl_display, paste.window, paste.property);
+  XFlush(fl_display);
+  std::string text;
+  bool received = false;
+  try {
+    ForeignClipboardText answer = selection.awaitReceipt(kClipboardWaitSeconds);
+    received = answer.received;
+    if (received) text = cellTextOf(answer.text.view());
+  } catch (const std::bad_alloc&) {
+    received = false;
+  }
+  if (!(mask & PropertyChangeMask) && fl_find(paste.window) != nullptr) XSelectInput(fl_display, paste.window, mask);
+  Fl_Widget* receiver = paste.receiver ? paste.receiver->widget() : nullptr;
+  if (received && receiver != nullptr && Fl::focus() == receiver) handOver(*receiver, text);
+}
+
+// Hands text to a widget's paste as the toolkit hands a text over.
+void handOver(Fl_Widget& receiver, std::string& text) {
+  if (text.size() > 0x7fffffff) return;
+  char* const oldText = Fl::e_text;
+  const int oldLength = Fl::e_length;
+  const int oldEvent = Fl::e_number;
+  Fl::e_text = &text[0];
+  Fl::e_length = static_cast<int>(text.size());
+  receiver.handle(Fl::e_number = FL_PASTE);
+  Fl::e_number = oldEvent;
+  Fl::e_text = oldText;
+  Fl::e_length = oldLength;
+}
+
 void Selection::ask(Atom target) {
   receipt_.target = target;
   receipt_.phase = Receipt::Phase::kAwaitingAnswer;
+  receipt_.window = window_;
+  receipt_.property = atoms_.property;
   XDeleteProperty(fl_display, window_, atoms_.property);
   XConvertSelection(fl_display, atoms_.clipboard, target, atoms_.property, window_, CurrentTime);
   XFlush(fl_display);
@@ -345,11 +435,11 @@ void Selection::ask(Atom target) {
 bool Selection::appendProperty(Atom& type) {
   long offset = 0;
   for (;;) {
-    const PropertyRead read = readProperty(window_, atoms_.property, offset, kPieceBytes / 4, true);
+    const PropertyRead read = readProperty(receipt_.window, receipt_.property, offset, kPieceBytes / 4, true);
     if (!read.ok) return false;
     type = read.type;
     if (read.format != 8) {
-      XDeleteProperty(fl_display, window_, atoms_.property);
+      XDeleteProperty(fl_display, receipt_.window, receipt_.property);
       return false;
     }
     const unsigned long count = read.count;
@@ -450,6 +540,10 @@ ForeignClipboardText Selection::receive(double quietSeconds, ForeignTextWatcher*
   receipt_ = Receipt();
   receipt_.watcher = watcher;
   ask(atoms_.targets);
+  return awaitReceipt(quietSeconds);
+}
+
+ForeignClipboardText Selection::awaitReceipt(double quietSeconds) {
   const auto quiet = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(quietSeconds));
   Clock::time_point lastProgress = Clock::now();
   while (receipt_.phase != Receipt::Phase::kDone) {
