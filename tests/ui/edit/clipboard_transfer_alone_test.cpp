@@ -283,7 +283,8 @@ TEST(CopyLarge, AnotherProgramReadsALargeCopyByteForByte) {
 
 TEST(PasteLarge, TheToolkitsTextFieldsSurviveALargeTextFromAnotherProgram) {
   // Guards against the toolkit's own receipt crashing in a text field's paste
-  // (the cell editor's Ctrl+V): such a paste does nothing instead.
+  // (the cell editor's Ctrl+V). A field without the focus gets nothing; a
+  // focused one the whole text (field_paste_alone_test.cpp).
   const LargeCsv csv = largeCsv(size_t(3) << 20);
   TextField field;
   ClipboardOwner owner(csv.text);
